@@ -1,0 +1,36 @@
+// The framework's exception classes. Every error the framework raises derives from Exception
+// and carries a message for the user.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+class Exception : public std::runtime_error {
+ public:
+  explicit Exception(const std::string& message) : std::runtime_error(message) {}
+  std::string Message() const { return what(); }
+};
+
+// Input/output failure of a text file (log files among them).
+class EInOutError : public Exception {
+ public:
+  EInOutError(const std::string& message, int errorCode) : Exception(message), ErrorCode(errorCode) {}
+  int ErrorCode;
+};
+
+class EStreamError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// A file stream could not be opened; the message names the file.
+class EFOpenError : public EStreamError {
+ public:
+  using EStreamError::EStreamError;
+};
+
+// A stream read returned fewer bytes than asked for.
+class EReadError : public EStreamError {
+ public:
+  using EStreamError::EStreamError;
+};
