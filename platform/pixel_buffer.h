@@ -53,4 +53,59 @@ struct PixelBuffer {
   int BytesPerPixel() const { return Info(layout).bytesPerPixel; }
 };
 
+// Colour <-> raw pixel rules shared by every drawing path (blits that convert, device-context
+// pixels and text, colour matching), so one colour always becomes the same stored value.
+
+// Narrows 8-bit channels into the layout by dropping low bits; alpha, where present, is opaque.
+// Not for Pal8 (see NearestPaletteIndex).
+constexpr DWORD PackRGB(PixelLayout l, BYTE r, BYTE g, BYTE b) {
+  const LayoutInfo& i = Info(l);
+  auto place = [](DWORD mask, BYTE v) -> DWORD {
+    if (mask == 0) return 0;
+    int shift = 0;
+    while (!((mask >> shift) & 1)) ++shift;
+    int bits = 0;
+    while ((mask >> (shift + bits)) & 1) ++bits;
+    return (DWORD(v) >> (8 - bits)) << shift;
+  };
+  return place(i.rMask, r) | place(i.gMask, g) | place(i.bMask, b) | i.aMask;
+}
+
+// Widens a raw pixel's channel to 8 bits by repeating its high bits, so full scale stays full.
+constexpr BYTE ExpandChannel(DWORD raw, DWORD mask) {
+  if (mask == 0) return 0;
+  int shift = 0;
+  while (!((mask >> shift) & 1)) ++shift;
+  int bits = 0;
+  while ((mask >> (shift + bits)) & 1) ++bits;
+  DWORD v = (raw & mask) >> shift;
+  DWORD out = 0;
+  for (int filled = 0; filled < 8; filled += bits) out = (out << bits) | v;
+  // The loop may overshoot 8 bits; keep the top 8 of what was built.
+  int built = ((8 + bits - 1) / bits) * bits;
+  return BYTE(out >> (built - 8));
+}
+
+// The palette entry closest to a colour (squared RGB distance; the lowest index wins a tie).
+inline BYTE NearestPaletteIndex(const PALETTEENTRY* palette, BYTE r, BYTE g, BYTE b) {
+  int best = 0;
+  long bestDist = -1;
+  for (int i = 0; i < 256; ++i) {
+    const long dr = long(palette[i].peRed) - r, dg = long(palette[i].peGreen) - g,
+               db = long(palette[i].peBlue) - b;
+    const long d = dr * dr + dg * dg + db * db;
+    if (bestDist < 0 || d < bestDist) {
+      best = i;
+      bestDist = d;
+      if (d == 0) break;
+    }
+  }
+  return BYTE(best);
+}
+
+static_assert(PackRGB(PixelLayout::RGB565, 255, 0, 0) == 0xF800);
+static_assert(PackRGB(PixelLayout::RGB555, 0, 255, 0) == 0x03E0);
+static_assert(PackRGB(PixelLayout::ARGB4444, 0, 0, 255) == 0xF00F);
+static_assert(ExpandChannel(0x1F, 0x1F) == 0xFF && ExpandChannel(0x10, 0x1F) == 0x84);
+
 }  // namespace plat
