@@ -1,0 +1,23 @@
+#include "input/vnidex_log.h"
+
+#include <string>
+
+#include "framework/halt.h"
+
+void ApplyVNIDDebugOption(TVNIDDebugOption option) {
+  Vnidex::Switches.HaltOnError = option.Contains(dioHaltOnError);
+  Vnidex::Switches.DebugMessage = option.Contains(dioDebugMessage);
+  Vnidex::Switches.ExceptOnError = option.Contains(dioExceptOnError);
+}
+
+void InputDebugLog(std::string_view Msg) {
+  if (Vnidex::Switches.DebugMessage) Vnidex::LogFile.WriteLine(Msg);
+  if (Vnidex::Switches.ExceptOnError) throw EVNID(std::string(Msg));
+}
+
+std::int32_t InputCheckResult(std::int32_t Code, std::string_view Msg) {
+  if (Code == 0) return 0;
+  InputDebugLog(WithErrorCode(Msg, Code));
+  if (Vnidex::Switches.HaltOnError) Halt(0);
+  return Code;
+}

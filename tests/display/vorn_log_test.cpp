@@ -1,0 +1,152 @@
+#include "display/vorn_log.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "framework/exceptions.h"
+#include "tests/log_reader.h"
+
+namespace {
+
+// Each test writes its own file beside the test program, so parallel runs never share one.
+class VornLogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    vorn::LogFile = TDebugLogFile(std::string("vorn-") + info->name() + ".debug");
+    vorn::Switches = TVornLogSwitches{};
+  }
+  void TearDown() override {
+    std::remove(vorn::LogFile.Path().c_str());
+    vorn::LogFile = TDebugLogFile("vorn.debug");
+  }
+
+  std::vector<std::string> Lines() const { return ReadLogLines(vorn::LogFile.Path()); }
+};
+
+TEST_F(VornLogTest, SwitchesStartWithHaltAndMessagesOn) {
+  EXPECT_TRUE(vorn::Switches.HaltOnError);
+  EXPECT_TRUE(vorn::Switches.DebugMessage);
+  EXPECT_FALSE(vorn::Switches.DetailedLog);
+}
+
+TEST_F(VornLogTest, FirstLineOfARunEmptiesTheFileAndLaterLinesAppend) {
+  {
+    std::FILE* f = std::fopen(vorn::LogFile.Path().c_str(), "wb");
+    std::fputs("left over from an earlier run\r\n", f);
+    std::fclose(f);
+  }
+  DebugLog("one");
+  DebugLog("two");
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"debug#00001 ... one", "debug#00002 ... two"}));
+}
+
+TEST_F(VornLogTest, LinesAreCp932WithCrLfAndMessagesPassUnformatted) {
+  DebugLog("表示ソ%\\%d%s");
+  EXPECT_EQ(ReadFileBytes(vorn::LogFile.Path()),
+            "debug#00001 ... \x95\x5C\x8E\xA6\x83\x5C%\\%d%s\r\n");
+}
+
+TEST_F(VornLogTest, CharacterOutsideCp932BecomesQuestionMark) {
+  DebugLog("a😀b");
+  EXPECT_EQ(Lines(), std::vector<std::string>{"debug#00001 ... a?b"});
+}
+
+TEST_F(VornLogTest, LineNumberGrowsPastFiveDigits) {
+  DebugLog("first");
+  vorn::LogFile.FLogCounter = 99999;
+  DebugLog("x");
+  EXPECT_EQ(Lines().back(), "debug#100000 ... x");
+}
+
+TEST_F(VornLogTest, DetailedLineNeedsBothSwitches) {
+  struct Case {
+    bool debugMessage, detailed;
+    bool written;
+  };
+  for (const Case c : {Case{true, true, true}, Case{true, false, false}, Case{false, true, false}}) {
+    vorn::LogFile.FLogCounter = 0;
+    std::remove(vorn::LogFile.Path().c_str());
+    vorn::Switches.DebugMessage = c.debugMessage;
+    vorn::Switches.DetailedLog = c.detailed;
+    DetailedLog("detail");
+    EXPECT_EQ(vorn::LogFile.FLogCounter, c.written ? 1 : 0) << c.debugMessage << c.detailed;
+    EXPECT_EQ(Lines().size(), c.written ? 1u : 0u) << c.debugMessage << c.detailed;
+  }
+}
+
+TEST_F(VornLogTest, DebugOptionSetsEverySwitch) {
+  ApplyVornDebugOption({ddoDetailedLog});
+  EXPECT_FALSE(vorn::Switches.HaltOnError);
+  EXPECT_FALSE(vorn::Switches.DebugMessage);
+  EXPECT_TRUE(vorn::Switches.DetailedLog);
+  ApplyVornDebugOption({ddoHaltOnError, ddoDebugMessage});
+  EXPECT_TRUE(vorn::Switches.HaltOnError);
+  EXPECT_TRUE(vorn::Switches.DebugMessage);
+  EXPECT_FALSE(vorn::Switches.DetailedLog);
+}
+
+TEST_F(VornLogTest, CheckResultOfZeroDoesNothingUnderEveryOptionSet) {
+  for (std::uint32_t bits = 0; bits < 8; ++bits) {
+    ApplyVornDebugOption(TVornDebugOption::FromBits(bits));
+    EXPECT_EQ(CheckResult(0, "never"), 0);
+  }
+  EXPECT_EQ(vorn::LogFile.FLogCounter, 0);
+}
+
+TEST_F(VornLogTest, FailureIsLoggedWithUnsignedUpperCaseCodeAndReturned) {
+  ApplyVornDebugOption({ddoDebugMessage});
+  DebugLog("a");
+  DebugLog("b");
+  const std::int32_t surfaceLost = static_cast<std::int32_t>(0x887601C2u);
+  EXPECT_EQ(CheckResult(surfaceLost, "サーフェスを作れませんでした"), surfaceLost);
+  EXPECT_EQ(CheckResult(0x1F, "small"), 0x1F);
+  EXPECT_EQ(CheckResult(-1, "minus one"), -1);
+  const auto lines = Lines();
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[2],
+            "debug#00003 ... \x83\x54\x81\x5B\x83\x74\x83\x46\x83\x58\x82\xF0\x8D\xEC\x82\xEA\x82\xDC\x82\xB9"
+            "\x82\xF1\x82\xC5\x82\xB5\x82\xBD(Error Code(887601C2))");
+  EXPECT_EQ(lines[3], "debug#00004 ... small(Error Code(1F))");
+  EXPECT_EQ(lines[4], "debug#00005 ... minus one(Error Code(FFFFFFFF))");
+}
+
+TEST_F(VornLogTest, FailureWithoutOptionsWritesNothing) {
+  ApplyVornDebugOption({});
+  EXPECT_EQ(CheckResult(5, "quiet"), 5);
+  EXPECT_EQ(vorn::LogFile.FLogCounter, 0);
+}
+
+TEST_F(VornLogTest, FailureWithHaltEndsTheProgramWithExitCodeZero) {
+  ApplyVornDebugOption({ddoHaltOnError});
+  EXPECT_EXIT(CheckResult(5, "halt quietly"), ::testing::ExitedWithCode(0), "");
+  EXPECT_TRUE(Lines().empty());
+
+  ApplyVornDebugOption({ddoHaltOnError, ddoDebugMessage});
+  EXPECT_EXIT(CheckResult(5, "halt loudly"), ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(Lines(), std::vector<std::string>{"debug#00001 ... halt loudly(Error Code(5))"});
+}
+
+TEST_F(VornLogTest, UnwritableLogRaisesInOutErrorWithoutCountingTheLine) {
+  vorn::LogFile = TDebugLogFile("no-such-directory/vorn.debug");
+  EXPECT_THROW(DebugLog("lost"), EInOutError);
+  EXPECT_EQ(vorn::LogFile.FLogCounter, 0);
+  ApplyVornDebugOption({ddoDebugMessage});
+  EXPECT_THROW(CheckResult(1, "lost"), EInOutError);
+}
+
+TEST_F(VornLogTest, LogDeletedDuringTheRunRaisesOnTheNextLine) {
+  DebugLog("first");
+  std::remove(vorn::LogFile.Path().c_str());
+  EXPECT_THROW(DebugLog("second"), EInOutError);
+  EXPECT_EQ(vorn::LogFile.FLogCounter, 1);
+}
+
+TEST(VornLogFile, LivesBesideTheExecutable) {
+  EXPECT_EQ(TDebugLogFile("vorn.debug").Path(), ExecutableDirectory() + "vorn.debug");
+  EXPECT_EQ(vorn::LogFile.Path(), ExecutableDirectory() + "vorn.debug");
+  EXPECT_EQ(ExecutableDirectory().back(), '/');
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+#include "input/vnidex_log.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "display/vorn_log.h"
+#include "tests/log_reader.h"
+
+namespace {
+
+class VnidexLogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    Vnidex::LogFile = TDebugLogFile("vnid-" + name + ".debug");
+    vorn::LogFile = TDebugLogFile("vorn-" + name + ".debug");
+    Vnidex::Switches = TVNIDLogSwitches{};
+    vorn::Switches = TVornLogSwitches{};
+  }
+  void TearDown() override {
+    std::remove(Vnidex::LogFile.Path().c_str());
+    std::remove(vorn::LogFile.Path().c_str());
+  }
+  std::vector<std::string> Lines() const { return ReadLogLines(Vnidex::LogFile.Path()); }
+};
+
+TEST_F(VnidexLogTest, SwitchesStartAllOff) {
+  EXPECT_FALSE(Vnidex::Switches.HaltOnError);
+  EXPECT_FALSE(Vnidex::Switches.DebugMessage);
+  EXPECT_FALSE(Vnidex::Switches.ExceptOnError);
+  EXPECT_EQ(InputCheckResult(7, "ignored"), 7);
+  EXPECT_EQ(Vnidex::LogFile.FLogCounter, 0);
+}
+
+TEST_F(VnidexLogTest, FailureIsLoggedAndReturnedWhenOnlyMessagesAreOn) {
+  ApplyVNIDDebugOption({dioDebugMessage});
+  EXPECT_EQ(InputCheckResult(0, "fine"), 0);
+  EXPECT_EQ(InputCheckResult(static_cast<std::int32_t>(0x80070005u), "100%"), static_cast<std::int32_t>(0x80070005u));
+  EXPECT_EQ(Lines(), std::vector<std::string>{"debug#00001 ... 100%(Error Code(80070005))"});
+}
+
+TEST_F(VnidexLogTest, ExceptOnErrorRaisesEvnidWithTheText) {
+  struct Case {
+    TVNIDDebugOption option;
+    size_t linesWritten;
+  };
+  for (const Case c : {Case{{dioExceptOnError}, 0}, Case{{dioExceptOnError, dioDebugMessage}, 1},
+                       Case{{dioHaltOnError, dioExceptOnError}, 0}}) {
+    ApplyVNIDDebugOption(c.option);
+    Vnidex::LogFile.FLogCounter = 0;
+    std::remove(Vnidex::LogFile.Path().c_str());
+    try {
+      InputCheckResult(3, "デバイス");
+      ADD_FAILURE() << "no EVNID for option bits " << c.option.Bits();
+    } catch (const EVNID& e) {
+      EXPECT_EQ(e.Message(), "デバイス(Error Code(3))");
+    }
+    EXPECT_EQ(Lines().size(), c.linesWritten) << "option bits " << c.option.Bits();
+  }
+}
+
+TEST_F(VnidexLogTest, InputDebugLogRaisesEvenWhenNothingIsWritten) {
+  ApplyVNIDDebugOption({dioExceptOnError});
+  EXPECT_THROW(InputDebugLog("plain"), EVNID);
+  EXPECT_EQ(Vnidex::LogFile.FLogCounter, 0);
+}
+
+TEST_F(VnidexLogTest, FailureWithHaltEndsTheProgramWithExitCodeZero) {
+  ApplyVNIDDebugOption({dioHaltOnError, dioDebugMessage});
+  EXPECT_EXIT(InputCheckResult(9, "bye"), ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(Lines(), std::vector<std::string>{"debug#00001 ... bye(Error Code(9))"});
+}
+
+TEST_F(VnidexLogTest, UnitsKeepSeparateFilesAndNumbering) {
+  ApplyVNIDDebugOption({dioDebugMessage});
+  DebugLog("display one");
+  InputDebugLog("input one");
+  DebugLog("display two");
+  EXPECT_EQ(ReadLogLines(vorn::LogFile.Path()),
+            (std::vector<std::string>{"debug#00001 ... display one", "debug#00002 ... display two"}));
+  EXPECT_EQ(Lines(), std::vector<std::string>{"debug#00001 ... input one"});
+  EXPECT_EQ(TDebugLogFile("vnid.debug").Path(), ExecutableDirectory() + "vnid.debug");
+}
+
+}  // namespace
