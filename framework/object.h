@@ -1,0 +1,37 @@
+// TObject: the root of the framework's class tree.
+//
+// Life of an object, as in the framework it stands in for:
+//   creation:    constructor, then AfterConstruction (CreateComponent and
+//                TApplication::CreateForm call it; forms stream their description there);
+//   destruction: Free() = BeforeDestruction, then delete. Components free what they own in
+//                their BeforeDestruction, while the whole object (every derived part) is
+//                still alive, so handlers that owned components call on destruction may still
+//                use the owner's fields. Free objects with Free() or FreeAndNil(); a bare
+//                `delete` skips BeforeDestruction (owned components are then still freed, by
+//                ~TComponent, but after the derived parts are gone).
+#pragma once
+
+#include <string>
+
+class TObject {
+ public:
+  TObject() = default;
+  TObject(const TObject&) = delete;
+  TObject& operator=(const TObject&) = delete;
+  virtual ~TObject() = default;
+
+  virtual void AfterConstruction() {}
+  virtual void BeforeDestruction() {}
+  // BeforeDestruction, then delete this.
+  void Free();
+
+  // The registered class name ("TForm1", "TTimer"); for an unregistered class, the C++ name.
+  std::string ClassName() const;
+};
+
+template <class T>
+void FreeAndNil(T*& object) {
+  T* o = object;
+  object = nullptr;
+  if (o) o->Free();
+}
