@@ -1,11 +1,11 @@
-// TSet<E>: a set of members of an enumeration whose values are 0..31, the stand-in for the
-// framework's small sets. Member E sits at bit E, so Bits() is the set's published byte/word.
+// Small sets of enumeration members, one bit per member (bit n for the member of ordinal n),
+// as component properties such as debug options use them.
 #pragma once
 
 #include <cstdint>
 #include <initializer_list>
 
-template <typename E>
+template <class E>
 class TSet {
  public:
   constexpr TSet() = default;
@@ -21,13 +21,19 @@ class TSet {
   constexpr bool Contains(E m) const { return (bits_ & Bit(m)) != 0; }
   constexpr bool Empty() const { return bits_ == 0; }
   constexpr std::uint32_t Bits() const { return bits_; }
-  constexpr TSet& Include(E m) { bits_ |= Bit(m); return *this; }
-  constexpr TSet& Exclude(E m) { bits_ &= ~Bit(m); return *this; }
 
+  constexpr TSet& Include(E m) {
+    bits_ |= Bit(m);
+    return *this;
+  }
+  constexpr TSet& Exclude(E m) {
+    bits_ &= ~Bit(m);
+    return *this;
+  }
   friend constexpr TSet operator+(TSet a, TSet b) { return FromBits(a.bits_ | b.bits_); }
   friend constexpr TSet operator-(TSet a, TSet b) { return FromBits(a.bits_ & ~b.bits_); }
   friend constexpr TSet operator*(TSet a, TSet b) { return FromBits(a.bits_ & b.bits_); }
-  friend constexpr bool operator==(TSet a, TSet b) = default;
+  friend constexpr bool operator==(TSet, TSet) = default;
 
  private:
   static constexpr std::uint32_t Bit(E m) { return std::uint32_t{1} << static_cast<unsigned>(m); }
