@@ -1,7 +1,28 @@
 // The software blitter: copies, nearest-neighbour stretches, source colour keys, mirrors and
 // colour fills between pixel buffers. Callers have already validated and clipped rectangles;
 // nothing here allocates.
+//
+// What a blit draws, pixel by pixel (the generic routine spells this out; every fast routine
+// must draw exactly the same):
+// - Only destination pixels inside clip ∩ dst are written. An empty source or destination
+//   rectangle draws nothing.
+// - Destination pixel (x, y) takes one source pixel, picked on each axis independently over the
+//   full rectangles: with i = x - dst.Left (i = dst.Width() - 1 - (x - dst.Left) when mirrored
+//   left-right), source x = src.Left + ((2i + 1) * src.Width()) / (2 * dst.Width()), in exact
+//   integer arithmetic. That is the source pixel under the destination pixel's centre, so a
+//   2x enlargement repeats every pixel twice and clipping never changes which source pixel a
+//   destination pixel shows. Rows likewise, with mirrorUpDown.
+// - With keySrc, a source pixel whose raw value, masked to the layout's meaningful bits
+//   (KeyMask: the index on Pal8, the colour bits on RGB555/RGB888/XRGB8888, alpha included
+//   where the layout has one), lies in [keyLow & mask, keyHigh & mask] leaves the destination
+//   pixel unchanged. A range whose masked ends are reversed keys nothing.
+// - Same layout: the raw value is copied. Different layouts: Pal8 sources go through their
+//   palette, RGB sources through ExpandChannel; RGB destinations take PackRGB, Pal8 destinations
+//   NearestPaletteIndex over their palette.
+// - Fill stores the raw value's low bytes (as many as the layout's pixel has).
 #pragma once
+
+#include <cstdint>
 
 #include "platform/pixel_buffer.h"
 
@@ -24,5 +45,30 @@ void Blit(const PixelBuffer& dst, const PixelBuffer& src, const BlitParams& para
 
 // Fills rect (inside the buffer) with a raw pixel value of the buffer's own layout.
 void Fill(const PixelBuffer& dst, const RECT& rect, DWORD rawColor);
+
+// The bits of a raw pixel that a colour key compares.
+DWORD KeyMask(PixelLayout layout);
+
+// --- Routine selection. Blit and Fill pick their routine from tables built once per
+// instruction set; tests and benchmarks reach every variant through these.
+
+using BlitRoutine = void (*)(const PixelBuffer& dst, const PixelBuffer& src, const BlitParams& params);
+using FillRoutine = void (*)(const PixelBuffer& dst, const RECT& rect, DWORD rawColor);
+
+// The one routine that handles every case, a pixel at a time.
+void BlitGeneric(const PixelBuffer& dst, const PixelBuffer& src, const BlitParams& params);
+void FillGeneric(const PixelBuffer& dst, const RECT& rect, DWORD rawColor);
+
+enum class BlitIsa : std::uint8_t { Portable, SSE2, AVX2 };
+inline constexpr int kBlitIsaCount = 3;
+
+bool IsaAvailable(BlitIsa isa);  // whether this machine runs the isa's routines
+BlitIsa BestIsa();                // the isa Blit and Fill use, chosen once
+
+// The routine for a blit between two layouts with the given parameters (only the key, mirror
+// and size relations matter, not the positions) from the isa's table; BlitGeneric where no
+// fast routine exists. The isa must be available.
+BlitRoutine SelectBlit(PixelLayout srcLayout, PixelLayout dstLayout, const BlitParams& params, BlitIsa isa);
+FillRoutine SelectFill(PixelLayout layout, BlitIsa isa);
 
 }  // namespace plat

@@ -1,0 +1,81 @@
+// Blit and Fill: pick the routine for the layouts and flags from the table of the best
+// instruction set the machine runs. The tables are built once, on first use.
+#include "platform/blit/blit.h"
+
+#include <cassert>
+
+#include "platform/blit/blit_drive.h"
+#include "platform/blit/blit_routines.h"
+
+namespace plat {
+namespace {
+
+using blit_detail::RoutineTable;
+
+[[maybe_unused]] bool Inside(const RECT& r, LONG width, LONG height) {
+  return r.IsEmpty() || (r.Left >= 0 && r.Top >= 0 && r.Right <= width && r.Bottom <= height);
+}
+
+struct Tables {
+  std::array<RoutineTable, kBlitIsaCount> byIsa;
+  BlitIsa best = BlitIsa::Portable;
+
+  Tables() {
+    RoutineTable& portable = byIsa[int(BlitIsa::Portable)];
+    portable.blits.fill(BlitGeneric);
+    portable.fills.fill(FillGeneric);
+    blit_detail::AddPortableRoutines(portable);
+    byIsa[int(BlitIsa::SSE2)] = portable;
+    byIsa[int(BlitIsa::AVX2)] = portable;
+#if defined(__x86_64__) || defined(__i386__)
+    blit_detail::AddSse2Routines(byIsa[int(BlitIsa::SSE2)]);
+    byIsa[int(BlitIsa::AVX2)] = byIsa[int(BlitIsa::SSE2)];
+    blit_detail::AddAvx2Routines(byIsa[int(BlitIsa::AVX2)]);
+#endif
+    for (BlitIsa isa : {BlitIsa::SSE2, BlitIsa::AVX2})
+      if (IsaAvailable(isa)) best = isa;
+  }
+};
+
+const Tables& GetTables() {
+  static const Tables tables;
+  return tables;
+}
+
+}  // namespace
+
+bool IsaAvailable(BlitIsa isa) {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_cpu_init();
+  switch (isa) {
+    case BlitIsa::Portable: return true;
+    case BlitIsa::SSE2: return __builtin_cpu_supports("sse2");
+    case BlitIsa::AVX2: return __builtin_cpu_supports("avx2");
+  }
+  return false;
+#else
+  return isa == BlitIsa::Portable;
+#endif
+}
+
+BlitIsa BestIsa() { return GetTables().best; }
+
+BlitRoutine SelectBlit(PixelLayout srcLayout, PixelLayout dstLayout, const BlitParams& p, BlitIsa isa) {
+  const bool keyed = blit_detail::KeyActive(p, srcLayout);
+  return GetTables().byIsa[int(isa)].blits[RoutineTable::Index(srcLayout, dstLayout, keyed, blit_detail::ColumnsMapped(p))];
+}
+
+FillRoutine SelectFill(PixelLayout layout, BlitIsa isa) { return GetTables().byIsa[int(isa)].fills[int(layout)]; }
+
+void Blit(const PixelBuffer& dst, const PixelBuffer& src, const BlitParams& p) {
+  assert(Inside(p.src, src.width, src.height));
+  assert(Inside(blit_detail::ClipToDestination(p), dst.width, dst.height));
+  SelectBlit(src.layout, dst.layout, p, BestIsa())(dst, src, p);
+}
+
+void Fill(const PixelBuffer& dst, const RECT& rect, DWORD rawColor) {
+  assert(Inside(rect, dst.width, dst.height));
+  SelectFill(dst.layout, BestIsa())(dst, rect, rawColor);
+}
+
+}  // namespace plat

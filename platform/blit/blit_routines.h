@@ -1,0 +1,49 @@
+// The routine tables and the row kernels one instruction set lends another. Each instruction
+// set lives in its own source file, and only those files use its instructions; a routine never
+// mixes two.
+#pragma once
+
+#include <array>
+
+#include "platform/blit/blit.h"
+#include "platform/blit/pixel_io.h"
+
+namespace plat::blit_detail {
+
+struct RoutineTable {
+  // Indexed by source layout, destination layout, keyed, mapped columns.
+  std::array<BlitRoutine, kPixelLayoutCount * kPixelLayoutCount * 4> blits{};
+  std::array<FillRoutine, kPixelLayoutCount> fills{};
+
+  static constexpr int Index(PixelLayout src, PixelLayout dst, bool keyed, bool mapped) {
+    return ((int(src) * kPixelLayoutCount + int(dst)) * 2 + int(keyed)) * 2 + int(mapped);
+  }
+  // Installs a same-layout blit for every layout whose pixels have bpp bytes.
+  void SetSameLayout(int bpp, bool keyed, bool mapped, BlitRoutine r) {
+    for (int l = 0; l < kPixelLayoutCount; ++l)
+      if (kLayouts[l].bytesPerPixel == bpp) blits[Index(PixelLayout(l), PixelLayout(l), keyed, mapped)] = r;
+  }
+  void SetFill(int bpp, FillRoutine r) {
+    for (int l = 0; l < kPixelLayoutCount; ++l)
+      if (kLayouts[l].bytesPerPixel == bpp) fills[l] = r;
+  }
+};
+
+// Each adds its routines over what the table holds already (the portable ones start from the
+// generic routine, the vector ones from the portable table).
+void AddPortableRoutines(RoutineTable& table);
+#if defined(__x86_64__) || defined(__i386__)
+void AddSse2Routines(RoutineTable& table);
+void AddAvx2Routines(RoutineTable& table);
+#endif
+
+// Keyed row copy of count pixels, a pixel at a time; the vector kernels finish short rows with it.
+template <int Bpp>
+void KeyRowPortable(BYTE* dst, const BYTE* src, LONG count, const KeyRange& key);
+#if defined(__x86_64__) || defined(__i386__)
+// SSE2 keyed row for 1-, 2- and 4-byte pixels; the AVX2 kernels finish short rows with it.
+template <int Bpp>
+void KeyRowSse2(BYTE* dst, const BYTE* src, LONG count, const KeyRange& key);
+#endif
+
+}  // namespace plat::blit_detail

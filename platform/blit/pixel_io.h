@@ -1,0 +1,57 @@
+// Raw pixel loads and stores for the blit routines. Pixels are little-endian and may sit at
+// any byte address (24-bit rows, odd pitches), so every access goes through memcpy, which the
+// compiler turns into one plain move.
+#pragma once
+
+#include <cstring>
+
+#include "platform/pixel_buffer.h"
+
+namespace plat::blit_detail {
+
+template <int Bpp>
+inline DWORD LoadPixel(const BYTE* p) {
+  if constexpr (Bpp == 1) {
+    return *p;
+  } else if constexpr (Bpp == 2) {
+    WORD v;
+    std::memcpy(&v, p, 2);
+    return v;
+  } else if constexpr (Bpp == 3) {
+    return DWORD(p[0]) | (DWORD(p[1]) << 8) | (DWORD(p[2]) << 16);
+  } else {
+    static_assert(Bpp == 4);
+    DWORD v;
+    std::memcpy(&v, p, 4);
+    return v;
+  }
+}
+
+template <int Bpp>
+inline void StorePixel(BYTE* p, DWORD v) {
+  if constexpr (Bpp == 1) {
+    *p = BYTE(v);
+  } else if constexpr (Bpp == 2) {
+    const WORD w = WORD(v);
+    std::memcpy(p, &w, 2);
+  } else if constexpr (Bpp == 3) {
+    p[0] = BYTE(v);
+    p[1] = BYTE(v >> 8);
+    p[2] = BYTE(v >> 16);
+  } else {
+    static_assert(Bpp == 4);
+    std::memcpy(p, &v, 4);
+  }
+}
+
+// A source colour key as the fast routines test it: one unsigned compare per pixel,
+// (raw & mask) - low <= span, which wraps below low.
+struct KeyRange {
+  DWORD mask = 0;
+  DWORD low = 0;
+  DWORD span = 0;
+
+  bool Keyed(DWORD raw) const { return (raw & mask) - low <= span; }
+};
+
+}  // namespace plat::blit_detail
