@@ -10,4 +10,9 @@ namespace plat {
 HDC CreateSurfaceDC(const PixelBuffer& buffer);
 void DestroySurfaceDC(HDC dc);
 
+// A context of the screen (for the window system's screen and window contexts): it has no
+// pixels here, and realising a palette on it writes into the system palette. Destroyed with
+// DestroySurfaceDC.
+HDC CreateDisplayDC();
+
 }  // namespace plat

@@ -1,0 +1,118 @@
+// Context creation and destruction, object selection and the text-colour state.
+#include "platform/gdi/device_context.h"
+
+#include <memory>
+#include <utility>
+#include <unordered_map>
+
+#include "platform/gdi/surface_dc.h"
+
+using namespace plat::gdi;
+
+namespace {
+
+std::unordered_map<HDC, std::unique_ptr<HDC__>>& Contexts() {
+  // The object table must outlive the contexts that still select from it at exit.
+  GetStockObject(WHITE_BRUSH);
+  static std::unordered_map<HDC, std::unique_ptr<HDC__>> contexts;
+  return contexts;
+}
+
+template <class T>
+T* Stock(int which) {
+  return Lookup<T>(GetStockObject(which));
+}
+
+HDC Adopt(std::unique_ptr<HDC__> dc) {
+  HDC raw = dc.get();
+  Contexts().emplace(raw, std::move(dc));
+  return raw;
+}
+
+}  // namespace
+
+HDC__::HDC__(const plat::PixelBuffer& buffer, bool isDisplay)
+    : target(buffer),
+      display(isDisplay),
+      pen(Stock<Pen>(BLACK_PEN)),
+      brush(Stock<Brush>(WHITE_BRUSH)),
+      font(Stock<Font>(SYSTEM_FONT)),
+      palette(Stock<Palette>(DEFAULT_PALETTE)) {
+  for (HGDIOBJ o : {HGDIOBJ(pen), HGDIOBJ(brush), HGDIOBJ(font), HGDIOBJ(palette)}) Retain(o);
+}
+
+HDC__::~HDC__() {
+  for (HGDIOBJ o : {HGDIOBJ(pen), HGDIOBJ(brush), HGDIOBJ(font), HGDIOBJ(palette)}) Unretain(o);
+}
+
+namespace plat {
+
+HDC CreateSurfaceDC(const PixelBuffer& buffer) {
+  if (!buffer.bits && buffer.width > 0 && buffer.height > 0) return nullptr;
+  return Adopt(std::make_unique<HDC__>(buffer, false));
+}
+
+HDC CreateDisplayDC() { return Adopt(std::make_unique<HDC__>(PixelBuffer{}, true)); }
+
+void DestroySurfaceDC(HDC dc) { Contexts().erase(dc); }
+
+namespace gdi {
+
+HDC__* LiveDC(HDC dc) {
+  auto& contexts = Contexts();
+  auto it = contexts.find(dc);
+  return it == contexts.end() ? nullptr : it->second.get();
+}
+
+}  // namespace gdi
+}  // namespace plat
+
+HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
+  HDC__* dc = LiveDC(hdc);
+  if (!dc) return nullptr;
+  if (auto* p = Lookup<Pen>(object)) return dc->Select(dc->pen, p);
+  if (auto* b = Lookup<Brush>(object)) return dc->Select(dc->brush, b);
+  if (auto* f = Lookup<Font>(object)) return dc->Select(dc->font, f);
+  return nullptr;  // palettes go through SelectPalette
+}
+
+HPALETTE SelectPalette(HDC hdc, HPALETTE palette, BOOL forceBackground) {
+  HDC__* dc = LiveDC(hdc);
+  Palette* p = Lookup<Palette>(palette);
+  if (!dc || !p) return nullptr;
+  dc->paletteBackground = forceBackground != FALSE;
+  return dc->Select(dc->palette, p);
+}
+
+COLORREF SetTextColor(HDC hdc, COLORREF color) {
+  HDC__* dc = LiveDC(hdc);
+  if (!dc) return CLR_INVALID;
+  return std::exchange(dc->textColor, color & 0x00FFFFFF);
+}
+
+COLORREF GetTextColor(HDC hdc) {
+  HDC__* dc = LiveDC(hdc);
+  return dc ? dc->textColor : CLR_INVALID;
+}
+
+COLORREF SetBkColor(HDC hdc, COLORREF color) {
+  HDC__* dc = LiveDC(hdc);
+  if (!dc) return CLR_INVALID;
+  return std::exchange(dc->bkColor, color & 0x00FFFFFF);
+}
+
+COLORREF GetBkColor(HDC hdc) {
+  HDC__* dc = LiveDC(hdc);
+  return dc ? dc->bkColor : CLR_INVALID;
+}
+
+int SetBkMode(HDC hdc, int mode) {
+  HDC__* dc = LiveDC(hdc);
+  if (!dc || (mode != OPAQUE && mode != TRANSPARENT)) return 0;
+  return std::exchange(dc->bkMode, mode);
+}
+
+int GetBkMode(HDC hdc) {
+  HDC__* dc = LiveDC(hdc);
+  return dc ? dc->bkMode : 0;
+}

@@ -1,0 +1,42 @@
+// The state of one device context. Contexts are owned by a table; a handle is looked up before
+// it is followed, so a destroyed context is refused instead of read.
+#pragma once
+
+#include "platform/gdi/objects.h"
+#include "platform/gdi/pixel_target.h"
+
+struct HDC__ {
+  explicit HDC__(const plat::PixelBuffer& buffer, bool display);
+  ~HDC__();
+  HDC__(const HDC__&) = delete;
+  HDC__& operator=(const HDC__&) = delete;
+
+  // Replaces the selected object of that kind, keeping selection counts; returns the previous.
+  template <class T>
+  T* Select(T*& slot, T* object) {
+    T* previous = slot;
+    plat::gdi::Retain(object);
+    plat::gdi::Unretain(previous);
+    slot = object;
+    return previous;
+  }
+
+  plat::gdi::PixelTarget target;
+  bool display;  // a context of the screen: no pixels of its own; realises into the system palette
+  plat::gdi::Pen* pen;
+  plat::gdi::Brush* brush;
+  plat::gdi::Font* font;
+  plat::gdi::Palette* palette;
+  bool paletteBackground = false;
+  COLORREF textColor = RGB(0, 0, 0);
+  COLORREF bkColor = RGB(255, 255, 255);
+  int bkMode = OPAQUE;
+  POINT position{0, 0};
+};
+
+namespace plat::gdi {
+
+// The live context behind a handle, or null.
+HDC__* LiveDC(HDC dc);
+
+}  // namespace plat::gdi

@@ -1,0 +1,43 @@
+// Colour <-> stored value and raw pixel access for one buffer, shared by every drawing call
+// of a context, so that a colour is stored the same way whichever call draws it.
+#pragma once
+
+#include <cstring>
+
+#include "platform/pixel_buffer.h"
+
+namespace plat::gdi {
+
+class PixelTarget {
+ public:
+  explicit PixelTarget(const PixelBuffer& buffer);
+
+  // The value stored for a colour: the nearest palette entry on palettized buffers.
+  DWORD ToRaw(COLORREF color) const;
+  // The colour a stored value shows.
+  COLORREF ToColor(DWORD raw) const;
+
+  LONG Width() const { return buf_.width; }
+  LONG Height() const { return buf_.height; }
+  bool Contains(LONG x, LONG y) const { return x >= 0 && y >= 0 && x < buf_.width && y < buf_.height; }
+  const PixelBuffer& Buffer() const { return buf_; }
+
+  DWORD Read(LONG x, LONG y) const {
+    DWORD v = 0;
+    std::memcpy(&v, At(x, y), bpp_);  // little-endian: the low bytes are the pixel
+    return v;
+  }
+  void Write(LONG x, LONG y, DWORD raw) const { std::memcpy(At(x, y), &raw, bpp_); }
+
+  // Fills the part of the half-open rectangle that lies inside the buffer.
+  void Fill(RECT rect, DWORD raw) const;
+
+ private:
+  BYTE* At(LONG x, LONG y) const { return buf_.Row(y) + static_cast<std::intptr_t>(x) * bpp_; }
+
+  PixelBuffer buf_;
+  const PALETTEENTRY* palette_;  // Pal8 only
+  int bpp_;
+};
+
+}  // namespace plat::gdi
