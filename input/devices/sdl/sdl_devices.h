@@ -1,0 +1,83 @@
+// The SDL layer's devices and the SDL subsystems they need (internal to devices/sdl).
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+
+#include "input/devices/device_base.h"
+
+// SDL's video and joystick subsystems (and haptics when they start), held while alive.
+class TSdlSubsystems {
+ public:
+  TSdlSubsystems();
+  ~TSdlSubsystems();
+  TSdlSubsystems(const TSdlSubsystems&) = delete;
+  TSdlSubsystems& operator=(const TSdlSubsystems&) = delete;
+
+  bool Started() const { return started_; }
+  bool Haptics() const { return haptics_; }
+
+ private:
+  bool started_ = false;
+  bool haptics_ = false;
+};
+using TSdlSubsystemsRef = std::shared_ptr<const TSdlSubsystems>;
+
+// The foreground rule on SDL: hwnd names the SDL window by its ID.
+class TSdlDevice : public TDeviceBase {
+ protected:
+  TSdlDevice(DWORD devType, TSdlSubsystemsRef sdl) : TDeviceBase(devType), sdl_(std::move(sdl)) {}
+  bool HasFocus(HWND hwnd) const override;
+
+ private:
+  TSdlSubsystemsRef sdl_;
+};
+
+class TSdlKeyboard final : public TSdlDevice {
+ public:
+  explicit TSdlKeyboard(TSdlSubsystemsRef sdl) : TSdlDevice(DIDEVTYPE_KEYBOARD, std::move(sdl)) {}
+
+ protected:
+  void ReadRaw(void* data) override;
+};
+
+// Motion and wheel are summed from SDL's events as they are queued, from acquisition on.
+class TSdlMouse final : public TSdlDevice {
+ public:
+  explicit TSdlMouse(TSdlSubsystemsRef sdl);
+  ~TSdlMouse() override;
+
+ protected:
+  void ReadRaw(void* data) override;
+  void OnAcquired() override { x_ = y_ = z_ = 0; }
+
+ private:
+  static int Watch(void* self, SDL_Event* event);
+  LONG x_ = 0;
+  LONG y_ = 0;
+  LONG z_ = 0;
+};
+
+struct TSdlJoystickCloser {
+  void operator()(SDL_Joystick* joystick) const { SDL_JoystickClose(joystick); }
+};
+using TSdlJoystickHandle = std::unique_ptr<SDL_Joystick, TSdlJoystickCloser>;
+
+class TSdlJoystick final : public TSdlDevice {
+ public:
+  TSdlJoystick(TSdlSubsystemsRef sdl, TSdlJoystickHandle joystick)
+      : TSdlDevice(DIDEVTYPE_JOYSTICK, std::move(sdl)), joystick_(std::move(joystick)) {}
+
+ protected:
+  bool Attached() const override { return SDL_JoystickGetAttached(joystick_.get()) == SDL_TRUE; }
+  void ReadRaw(void* data) override;
+  void Refresh() override { SDL_JoystickUpdate(); }
+  HRESULT Intercept(TDeviceCall call, DWORD arg) override;
+
+ private:
+  TSdlJoystickHandle joystick_;
+};
+
+// Hundredths of a degree clockwise from north for an SDL hat position; centred for none.
+DWORD PovFromHat(Uint8 hat);
