@@ -53,13 +53,13 @@ class TApplication : public TComponent {
   TForm* MainForm() const { return FMainForm; }
   std::string Title;
 
-  // Shows the exception's message (ShowException) unless OnException is assigned.
+  // Called inside a catch block: hands the exception being handled to OnException when
+  // assigned, otherwise shows its message (ShowException).
   void HandleException(TObject* Sender);
   void ShowException(const std::exception& E);
   TEvent<TObject*, const std::exception&> OnException;
 
-  // For the framework: called by CreateForm and when a form is freed.
-  void FormCreated(TForm* Form);
+  // For the framework: a form owned by the application is being freed.
   void FormDestroyed(TForm* Form);
 
  private:

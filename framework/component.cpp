@@ -14,8 +14,11 @@ bool SameText(const std::string& a, const std::string& b) {
 }  // namespace
 
 namespace vorn::detail {
-void NoteConstructed(TComponent* component);  // halt.cpp
-}
+// halt.cpp: what an orderly halt must know about objects being made or freed.
+void NoteConstructed(TComponent* component);
+void EnterDestroyComponents(TComponent* component);
+void LeaveDestroyComponents(TComponent* component);
+}  // namespace vorn::detail
 
 TComponent::TComponent(TComponent* AOwner) {
   vorn::detail::NoteConstructed(this);
@@ -51,12 +54,15 @@ void TComponent::SetDesigning(bool Value, bool SetChildren) {
 void TComponent::Loaded() { FComponentState.Exclude(csLoading); }
 
 void TComponent::DestroyComponents() {
+  if (FComponents.empty()) return;
+  vorn::detail::EnterDestroyComponents(this);
   while (!FComponents.empty()) {
     // The component leaves the list first but keeps its Owner while it is freed.
     TComponent* last = FComponents.back();
     FComponents.pop_back();
     last->Free();
   }
+  vorn::detail::LeaveDestroyComponents(this);
 }
 
 void TComponent::SetComponentStateFlag(TComponentStateFlag Flag, bool On) {

@@ -48,9 +48,11 @@ class TComponent : public TObject {
   // For the reader and the framework: set or clear one state flag.
   void SetComponentStateFlag(TComponentStateFlag Flag, bool On);
 
- private:
+  // Adds to or takes from the owned list (the component's Owner follows).
   void InsertComponent(TComponent* AComponent);
   void RemoveComponent(TComponent* AComponent);
+
+ private:
 
   TComponent* FOwner = nullptr;
   std::string FName;

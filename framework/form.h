@@ -95,7 +95,7 @@ class TForm : public TComponent {
   HWND Handle();                       // makes the window if needed
   bool HandleAllocated() const { return FHandle != NullHWND; }
   bool Active() const { return FActive; }
-  TWindowState WindowState() const { return FWindowState; }
+  TWindowState WindowState() const;  // the window's own state once it exists
   void SetWindowState(TWindowState Value);
   TRect BoundsRect() const;
   void SetBoundsRect(const TRect& Value);

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 
 #include "framework/set.h"
@@ -18,11 +20,15 @@ inline constexpr TColor clWindow = static_cast<TColor>(0xFF000005);
 inline constexpr TColor clBtnFace = static_cast<TColor>(0xFF00000F);
 // RGB of a colour; system colours get the window system's usual defaults.
 COLORREF ColorToRGB(TColor color);
+// The colour names a description may use (clBtnFace, clBlack ...).
+std::map<std::string, std::int64_t, std::less<>> ColorIdents();
 
 using TFontCharset = std::uint8_t;
 inline constexpr TFontCharset ANSI_CHARSET = 0;
 inline constexpr TFontCharset DEFAULT_CHARSET = 1;
 inline constexpr TFontCharset SHIFTJIS_CHARSET = 128;
+// The character-set names a description may use (SHIFTJIS_CHARSET ...).
+std::map<std::string, std::int64_t, std::less<>> CharsetIdents();
 
 enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 using TFontStyles = TSet<TFontStyle>;

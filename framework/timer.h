@@ -2,7 +2,7 @@
 // A tick is a WM_TIMER message on the timer's own message-only window, delivered only by the
 // message loop (application.h) and only when nothing else is waiting; at most one tick is
 // pending, so a handler slower than Interval delays the next tick and never queues several.
-// An exception from OnTimer goes to the application's exception handler.
+// An exception from OnTimer goes, through the loop, to the application's exception handler.
 #pragma once
 
 #include "framework/component.h"
@@ -33,5 +33,4 @@ class TTimer : public TComponent {
   bool FEnabled = true;
   TNotifyEvent FOnTimer;
   HWND FWindowHandle = NullHWND;
-  bool FRunning = false;
 };

@@ -1,0 +1,118 @@
+#include "framework/application.h"
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "framework/dialogs.h"
+#include "framework/form.h"
+#include "framework/window_system.h"
+
+TApplication Application(nullptr);
+
+namespace vorn::detail {
+void NoteProgramEnding();  // halt.cpp
+}
+
+namespace {
+
+// Live applications, for DoneApplication and Halt. Never destroyed.
+std::vector<TApplication*>& Applications() {
+  static auto* list = new std::vector<TApplication*>;
+  return *list;
+}
+
+extern "C" void OnTerminationSignal(int) { vorn::ws::RequestQuit(); }
+
+void InstallSignalHandlers() {
+  struct sigaction action {};
+  action.sa_handler = OnTerminationSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+extern "C" void DoneApplicationAtExit() {
+  vorn::detail::NoteProgramEnding();
+  DoneApplication();
+}
+
+}  // namespace
+
+TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) { Applications().push_back(this); }
+
+TApplication::~TApplication() {
+  auto& apps = Applications();
+  apps.erase(std::remove(apps.begin(), apps.end(), this), apps.end());
+}
+
+void TApplication::Initialize() {
+  static bool once = false;
+  vorn::ws::EnsureVideo();
+  if (once) return;
+  once = true;
+  InstallSignalHandlers();
+  std::atexit(DoneApplicationAtExit);
+}
+
+void TApplication::CreateFormInstance(TForm* Instance, void (*assign)(void*, TForm*), void* reference) {
+  assign(reference, Instance);
+  if (!FMainForm) FMainForm = Instance;
+  try {
+    Instance->AfterConstruction();
+  } catch (...) {
+    assign(reference, nullptr);
+    Instance->Free();
+    throw;
+  }
+}
+
+void TApplication::FormDestroyed(TForm* Form) {
+  if (FMainForm == Form) FMainForm = nullptr;
+}
+
+void TApplication::Terminate() { FTerminated = true; }
+
+int TApplication::ProcessMessages() {
+  vorn::ws::SetDispatchExceptionHandler([this] { HandleException(this); });
+  int n = vorn::ws::PumpOnce();
+  if (vorn::ws::TakeQuitRequest()) Terminate();
+  return n;
+}
+
+void TApplication::HandleMessage() {
+  if (ProcessMessages() > 0 || FTerminated) return;
+  int wait = vorn::ws::MillisecondsToNextTimer();
+  if (wait < 0 || wait > 10) wait = 10;
+  if (wait > 0) vorn::ws::WaitSdlEvent(wait);
+}
+
+void TApplication::Run() {
+  if (FMainForm) FMainForm->Show();
+  while (!FTerminated) HandleMessage();
+}
+
+void TApplication::HandleException(TObject*) {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    if (OnException.Assigned())
+      OnException(this, e);
+    else
+      ShowException(e);
+  }
+}
+
+void TApplication::ShowException(const std::exception& E) { MessageDlg(E.what(), mtError, TMsgDlgButtons{mbOK}, 0); }
+
+void DoneApplication() {
+  static bool running = false;
+  if (running) return;
+  running = true;
+  auto apps = Applications();
+  for (auto it = apps.rbegin(); it != apps.rend(); ++it) (*it)->DestroyComponents();
+  vorn::ws::ShutdownVideo();
+  running = false;
+}

@@ -1,0 +1,95 @@
+// Turns SDL's event stream into window messages. Window events of our windows become the
+// messages listed in form.h; a quit request ends the loop. Other events (keys, mouse,
+// joysticks) only update SDL's own state, which input devices read; a part that needs the
+// events themselves watches them with SDL_AddEventWatch.
+#include <SDL.h>
+
+#include "framework/messages.h"
+#include "framework/screen.h"
+#include "framework/window_system.h"
+#include "framework/wndproc.h"
+
+namespace {
+
+void SendMinMaxInfo(HWND h) {
+  MINMAXINFO info{};
+  info.ptMaxSize = POINT{Screen.Width(), Screen.Height()};
+  info.ptMaxPosition = POINT{0, 0};
+  info.ptMinTrackSize = POINT{1, 1};
+  info.ptMaxTrackSize = info.ptMaxSize;
+  vorn::ws::Dispatch(h, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+}
+
+int Translate(const SDL_WindowEvent& e) {
+  HWND h{e.windowID};
+  if (!vorn::ws::HasWindow(h)) return 0;
+  using vorn::ws::Dispatch;
+  switch (e.event) {
+    case SDL_WINDOWEVENT_MOVED:
+      Dispatch(h, WM_MOVE, 0, MAKELPARAM(e.data1, e.data2));
+      return 1;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      SendMinMaxInfo(h);
+      Dispatch(h, WM_SIZE, SIZE_RESTORED, MAKELPARAM(e.data1, e.data2));
+      return 2;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED: {
+      int w = 0, hgt = 0;
+      if (SDL_Window* win = SDL_GetWindowFromID(e.windowID)) SDL_GetWindowSize(win, &w, &hgt);
+      WPARAM kind = e.event == SDL_WINDOWEVENT_MINIMIZED   ? SIZE_MINIMIZED
+                    : e.event == SDL_WINDOWEVENT_MAXIMIZED ? SIZE_MAXIMIZED
+                                                           : SIZE_RESTORED;
+      Dispatch(h, WM_SIZE, kind, MAKELPARAM(w, hgt));
+      if (e.event == SDL_WINDOWEVENT_RESTORED) vorn::ws::Invalidate(h);
+      return 1;
+    }
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      Dispatch(h, WM_ACTIVATEAPP, TRUE, 0);
+      Dispatch(h, WM_ACTIVATE, WA_ACTIVE, 0);
+      Dispatch(h, WM_QUERYNEWPALETTE, 0, 0);
+      vorn::ws::Invalidate(h);
+      return 3;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      Dispatch(h, WM_ACTIVATE, WA_INACTIVE, 0);
+      Dispatch(h, WM_ACTIVATEAPP, FALSE, 0);
+      return 2;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+      vorn::ws::Invalidate(h);
+      return 0;
+    case SDL_WINDOWEVENT_CLOSE:
+      Dispatch(h, WM_CLOSE, 0, 0);
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+namespace vorn::ws {
+
+int PumpSdlEvents() {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return 0;
+  int n = 0;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_WINDOWEVENT)
+      n += Translate(e.window);
+    else if (e.type == SDL_QUIT)
+      RequestQuit();
+  }
+  return n;
+}
+
+void WaitSdlEvent(int ms) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+    SDL_Delay(static_cast<Uint32>(ms));
+    return;
+  }
+  // Without an event record SDL leaves the event queued for the next pass.
+  SDL_WaitEventTimeout(nullptr, ms);
+}
+
+}  // namespace vorn::ws

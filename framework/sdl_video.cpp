@@ -1,0 +1,218 @@
+// SDL's video subsystem and the window-system services answered from it: the desktop size,
+// the screen-saver flag, window geometry and message boxes.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "framework/dialogs.h"
+#include "framework/exceptions.h"
+#include "framework/screen.h"
+#include "framework/system_params.h"
+#include "framework/window_api.h"
+#include "framework/window_system.h"
+
+TScreen Screen;
+
+namespace vorn::ws {
+
+void EnsureVideo() {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return;
+  // SDL would switch the screen saver off at start-up; the flag must stay the system's.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // SIGINT/SIGTERM are the application's (application.cpp), not turned into SDL_QUIT.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // A closed window ends the program through WM_CLOSE and its form, not through SDL_QUIT.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    throw Exception(std::string("Cannot start the window system: ") + SDL_GetError());
+}
+
+bool HasWindowSystem() {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+    try {
+      EnsureVideo();
+    } catch (const Exception&) {
+      return false;
+    }
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+}
+
+void ShutdownVideo() {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+}  // namespace vorn::ws
+
+namespace {
+
+SDL_DisplayMode Desktop() {
+  vorn::ws::EnsureVideo();
+  SDL_DisplayMode mode{};
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) throw Exception(std::string("No desktop: ") + SDL_GetError());
+  return mode;
+}
+
+SDL_Window* WindowOf(HWND hwnd) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO) || vorn::ws::IsMessageOnly(hwnd)) return nullptr;
+  return SDL_GetWindowFromID(static_cast<Uint32>(hwnd));
+}
+
+}  // namespace
+
+int TScreen::Width() const { return Desktop().w; }
+int TScreen::Height() const { return Desktop().h; }
+
+bool GetScreenSaverActive() {
+  vorn::ws::EnsureVideo();
+  return SDL_IsScreenSaverEnabled() == SDL_TRUE;
+}
+
+void SetScreenSaverActive(bool active) {
+  vorn::ws::EnsureVideo();
+  if (active)
+    SDL_EnableScreenSaver();
+  else
+    SDL_DisableScreenSaver();
+}
+
+BOOL SystemParametersInfoA(UINT uiAction, UINT uiParam, void* pvParam, UINT) {
+  switch (uiAction) {
+    case SPI_GETSCREENSAVEACTIVE:
+      if (!pvParam) return FALSE;
+      *static_cast<BOOL*>(pvParam) = GetScreenSaverActive() ? TRUE : FALSE;
+      return TRUE;
+    case SPI_SETSCREENSAVEACTIVE:
+      SetScreenSaverActive(uiParam != 0);
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+BOOL GetClientRect(HWND hwnd, RECT* rect) {
+  SDL_Window* w = WindowOf(hwnd);
+  if (!w || !rect) return FALSE;
+  int cw = 0, ch = 0;
+  SDL_GetWindowSize(w, &cw, &ch);
+  *rect = Rect(0, 0, cw, ch);
+  return TRUE;
+}
+
+BOOL GetWindowRect(HWND hwnd, RECT* rect) {
+  SDL_Window* w = WindowOf(hwnd);
+  if (!w || !rect) return FALSE;
+  int x = 0, y = 0, cw = 0, ch = 0, top = 0, left = 0, bottom = 0, right = 0;
+  SDL_GetWindowPosition(w, &x, &y);
+  SDL_GetWindowSize(w, &cw, &ch);
+  if (SDL_GetWindowBordersSize(w, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+  *rect = Rect(x - left, y - top, x + cw + right, y + ch + bottom);
+  return TRUE;
+}
+
+BOOL ClientToScreen(HWND hwnd, POINT* point) {
+  SDL_Window* w = WindowOf(hwnd);
+  if (!w || !point) return FALSE;
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(w, &x, &y);
+  point->x += x;
+  point->y += y;
+  return TRUE;
+}
+
+BOOL ScreenToClient(HWND hwnd, POINT* point) {
+  SDL_Window* w = WindowOf(hwnd);
+  if (!w || !point) return FALSE;
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(w, &x, &y);
+  point->x -= x;
+  point->y -= y;
+  return TRUE;
+}
+
+BOOL BringWindowToTop(HWND hwnd) {
+  SDL_Window* w = WindowOf(hwnd);
+  if (!w) return FALSE;
+  SDL_RaiseWindow(w);
+  return TRUE;
+}
+
+HWND GetForegroundWindow() {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return NullHWND;
+  SDL_Window* w = SDL_GetKeyboardFocus();
+  return w ? HWND{SDL_GetWindowID(w)} : NullHWND;
+}
+
+BOOL IsIconic(HWND hwnd) {
+  SDL_Window* w = WindowOf(hwnd);
+  return w && (SDL_GetWindowFlags(w) & SDL_WINDOW_MINIMIZED) ? TRUE : FALSE;
+}
+
+bool CanShowMessageBoxes() { return vorn::ws::HasWindowSystem(); }
+
+namespace {
+
+const char* TypeName(TMsgDlgType type) {
+  switch (type) {
+    case mtWarning: return "Warning";
+    case mtError: return "Error";
+    case mtInformation: return "Information";
+    case mtConfirmation: return "Confirm";
+    case mtCustom: break;
+  }
+  return "Message";
+}
+
+Uint32 TypeFlags(TMsgDlgType type) {
+  switch (type) {
+    case mtWarning: return SDL_MESSAGEBOX_WARNING;
+    case mtError: return SDL_MESSAGEBOX_ERROR;
+    default: return SDL_MESSAGEBOX_INFORMATION;
+  }
+}
+
+struct ButtonInfo {
+  TMsgDlgBtn button;
+  const char* text;
+  int result;
+};
+constexpr ButtonInfo kButtons[] = {
+    {mbYes, "Yes", mrYes},          {mbNo, "No", mrNo},           {mbOK, "OK", mrOK},
+    {mbCancel, "Cancel", mrCancel}, {mbAbort, "Abort", mrAbort},  {mbRetry, "Retry", mrRetry},
+    {mbIgnore, "Ignore", mrIgnore}, {mbAll, "All", mrYes},        {mbNoToAll, "No to All", mrNo},
+    {mbYesToAll, "Yes to All", mrYes}, {mbHelp, "Help", mrNone},
+};
+
+}  // namespace
+
+int MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int) {
+  int first = mrOK;
+  for (const ButtonInfo& b : kButtons)
+    if (Buttons.Contains(b.button)) {
+      first = b.result;
+      break;
+    }
+  if (!CanShowMessageBoxes()) {
+    std::fprintf(stderr, "%s: %s\n", TypeName(DlgType), Msg.c_str());
+    std::fflush(stderr);
+    return first;
+  }
+  SDL_MessageBoxButtonData data[std::size(kButtons)];
+  int count = 0;
+  for (const ButtonInfo& b : kButtons)
+    if (Buttons.Contains(b.button)) data[count++] = SDL_MessageBoxButtonData{0, b.result, b.text};
+  if (count == 0) data[count++] = SDL_MessageBoxButtonData{0, mrOK, "OK"};
+  data[0].flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+  SDL_MessageBoxData box{TypeFlags(DlgType), SDL_GetKeyboardFocus(), TypeName(DlgType), Msg.c_str(), count, data,
+                         nullptr};
+  int pressed = first;
+  if (SDL_ShowMessageBox(&box, &pressed) != 0) {
+    std::fprintf(stderr, "%s: %s\n", TypeName(DlgType), Msg.c_str());
+    return first;
+  }
+  return pressed < 0 ? first : pressed;
+}
+
+void ShowMessage(const std::string& Msg) { MessageDlg(Msg, mtCustom, TMsgDlgButtons{mbOK}, 0); }

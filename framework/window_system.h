@@ -1,0 +1,45 @@
+// The window system's inner side, for the framework's own files: the table of windows and
+// procedures, the posted-message queue, timers, invalidation and one pass of the message loop.
+// Nothing here names SDL; sdl_video.cpp and sdl_events.cpp do.
+#pragma once
+
+#include <functional>
+
+#include "framework/wndproc.h"
+#include "platform/wintypes.h"
+
+namespace vorn::ws {
+
+// Starts SDL's video once (hints: screen saver allowed, no SDL signal handlers).
+void EnsureVideo();
+// True when SDL's video driver shows real windows (not offscreen or dummy).
+bool HasWindowSystem();
+void ShutdownVideo();
+
+// Windows: an SDL window's ID, or a message-only window.
+void AddWindow(HWND hwnd, WNDPROC proc, bool invalid);
+void RemoveWindow(HWND hwnd);
+bool HasWindow(HWND hwnd);
+bool IsMessageOnly(HWND hwnd);
+void Invalidate(HWND hwnd);
+bool IsInvalid(HWND hwnd);
+void Validate(HWND hwnd);
+
+// Translates and sends the SDL events waiting now (sdl_events.cpp); returns how many.
+int PumpSdlEvents();
+// Waits up to ms for an SDL event (sdl_events.cpp).
+void WaitSdlEvent(int ms);
+// An SDL quit request or SIGINT/SIGTERM arrived since the last call.
+bool TakeQuitRequest();
+void RequestQuit();  // async-signal-safe
+
+// One pass: SDL events, the messages posted before the pass, paints, due timers. A handler's
+// exception goes to the handler installed here (the application's) and the pass goes on.
+int PumpOnce();
+// Milliseconds until the next timer is due (0 when one is due, -1 when there is none).
+int MillisecondsToNextTimer();
+void SetDispatchExceptionHandler(std::function<void()> handler);
+// Sends one message with the dispatch exception handling of the loop.
+void Dispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+}  // namespace vorn::ws

@@ -1,0 +1,19 @@
+// Project1: the game test's program.
+#include <cstdio>
+
+#include "framework/application.h"
+#include "framework/exceptions.h"
+#include "game/unit1.h"
+
+int main() {
+  try {
+    Application.Initialize();
+    Application.CreateForm(Form1);
+    Application.Run();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "Project1: %s\n", e.what());
+    Application.ShowException(e);
+    return 1;
+  }
+  return 0;
+}
