@@ -21,9 +21,12 @@ void Plot(const HDC__& dc, std::int64_t x, std::int64_t y, DWORD raw) {
   dc.target.Fill({left, top, left + w, top + w}, raw);
 }
 
-// Rounded k * num / den for den > 0, halves away from zero.
+// Rounded k * num / den for 0 <= k < den and |num| <= den, halves away from zero. Both factors
+// can reach 2^32, so the product is formed unsigned.
 std::int64_t RoundedRatio(std::int64_t k, std::int64_t num, std::int64_t den) {
-  const std::int64_t q = (2 * k * std::llabs(num) + den) / (2 * den);
+  const std::uint64_t product = std::uint64_t(k) * std::uint64_t(std::llabs(num));
+  const std::uint64_t d = std::uint64_t(den);
+  const auto q = std::int64_t(product / d + (2 * (product % d) >= d ? 1 : 0));
   return num < 0 ? -q : q;
 }
 

@@ -113,8 +113,14 @@ bool FontSystem::Match(const LOGFONTA& font, FontMatch& match) {
                        ? reinterpret_cast<const char*>(family)
                        : std::string();
     match.index = index;
-    match.synthBold = weight >= FW_SEMIBOLD && foundWeight < FC_WEIGHT_DEMIBOLD;
-    match.synthItalic = font.lfItalic && foundSlant == FC_SLANT_ROMAN;
+    // The system configuration may already have marked the match for synthesis (and raised
+    // its weight or slant to what was asked); either way the file itself lacks the style.
+    FcBool embolden = FcFalse;
+    FcPatternGetBool(found, FC_EMBOLDEN, 0, &embolden);
+    FcMatrix* matrix = nullptr;
+    const bool sheared = FcPatternGetMatrix(found, FC_MATRIX, 0, &matrix) == FcResultMatch;
+    match.synthBold = weight >= FW_SEMIBOLD && (embolden || foundWeight < FC_WEIGHT_DEMIBOLD);
+    match.synthItalic = font.lfItalic && (sheared || foundSlant == FC_SLANT_ROMAN);
   }
   FcPatternDestroy(found);
   return ok;

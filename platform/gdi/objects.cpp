@@ -151,7 +151,9 @@ HGDIOBJ GetStockObject(int which) {
 
 BOOL DeleteObject(HGDIOBJ object) {
   Entry* e = Find(object);
-  if (!e || e->selections > 0) return FALSE;
-  if (!e->stock) TheObjects().table.erase(object);
+  if (!e) return FALSE;
+  if (e->stock) return TRUE;  // stock objects live as long as the process
+  if (e->selections > 0) return FALSE;
+  TheObjects().table.erase(object);
   return TRUE;
 }
