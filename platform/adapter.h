@@ -1,0 +1,156 @@
+// The virtual adapter: the machine as the platform objects see it. It describes the desktop and
+// its display modes, the display drivers with their capabilities, video-memory budgets and 3D
+// formats, and holds the backend that shows pictures. Tests build one directly and install it;
+// the SDL backend fills one from the real display. It also injects faults for tests.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/com.h"
+#include "platform/ddraw_records.h"
+#include "platform/pixel_buffer.h"
+
+struct IDirectDrawSurface7;
+
+namespace plat {
+
+class SurfaceImpl;
+
+struct DisplayMode {
+  DWORD width = 0;
+  DWORD height = 0;
+  DWORD bitsPerPixel = 0;
+  DWORD refreshRate = 0;  // 0 = the driver's default
+  friend bool operator==(const DisplayMode&, const DisplayMode&) = default;
+};
+
+struct DriverDesc {
+  std::optional<GUID> guid;  // none for the primary display driver
+  std::string description;
+  std::string name;
+  DWORD caps = 0;          // DDCAPS::dwCaps (DDCAPS_3D, ...)
+  DWORD surfaceCaps = 0;   // DDCAPS::ddsCaps.dwCaps (DDSCAPS_TEXTURE, ...)
+  bool hardware3D = false; // Direct3D offers the HAL device
+  bool transformAndLighting = false;  // ... and the T&L HAL device
+  DWORD videoMemory = 0;   // bytes of video memory that surfaces can take
+};
+
+struct AdapterConfig {
+  DisplayMode desktop{1280, 1024, 32, 60};
+  std::vector<DisplayMode> modes;  // in the order the display lists them
+  std::vector<DriverDesc> drivers; // the primary display driver first
+  std::vector<DDPIXELFORMAT> depthFormats;    // in enumeration order
+  std::vector<DDPIXELFORMAT> textureFormats;  // in enumeration order
+};
+
+// A plausible machine: 1280x1024x32 desktop at 60 Hz, a few modes at 8/16/32 bits, one display
+// driver without 3D and 16 MiB of video memory, 16-bit Z and 24/8 Z-stencil, common textures.
+AdapterConfig StandardAdapterConfig();
+
+DDPIXELFORMAT PixelFormatOf(PixelLayout layout);
+DDPIXELFORMAT DepthFormat(DWORD zBits, DWORD stencilBits);
+// The layout a pixel format describes, if the software surfaces support it.
+std::optional<PixelLayout> LayoutOf(const DDPIXELFORMAT& format);
+// The layout of a desktop with this many bits per pixel (8, 16, 24, 32).
+std::optional<PixelLayout> LayoutForDepth(DWORD bitsPerPixel);
+
+// The next vertical blank of a display refreshing `refreshRate` times a second (0 = 60) after
+// `now`: blanks fall on whole periods of the steady clock.
+std::chrono::steady_clock::time_point NextVerticalBlank(std::chrono::steady_clock::time_point now,
+                                                        DWORD refreshRate);
+
+// Fails chosen calls and pins references, for tests of failure paths.
+class FaultInjector {
+ public:
+  // The n-th call of the operation from now (1 = the next one) fails with code. Operation names
+  // are the method names ("CreateSurface", "Blt", "Restore", "DirectDrawCreateEx", ...).
+  void FailCall(std::string operation, int n, HRESULT code);
+  // DD_OK, or the code of a rule that has come due (which is then used up).
+  HRESULT Check(std::string_view operation);
+  // Keeps an extra reference until the injector goes, so the owner's release reports it.
+  void KeepReference(IUnknown* object);
+  void Clear();
+
+ private:
+  struct Rule {
+    std::string operation;
+    int remaining;
+    HRESULT code;
+  };
+  std::vector<Rule> rules_;
+  std::vector<ComPtr<IUnknown>> kept_;
+};
+
+class VirtualAdapter {
+ public:
+  explicit VirtualAdapter(AdapterConfig config, std::shared_ptr<Backend> backend = nullptr);
+  ~VirtualAdapter();
+  VirtualAdapter(const VirtualAdapter&) = delete;
+  VirtualAdapter& operator=(const VirtualAdapter&) = delete;
+
+  const AdapterConfig& Config() const { return config_; }
+  Backend& GetBackend() const { return *backend_; }
+  FaultInjector& Faults() { return faults_; }
+
+  // The display as it is now: the desktop, or the full-screen mode a program has set.
+  const DisplayMode& CurrentMode() const { return mode_; }
+  PixelLayout CurrentLayout() const;
+  bool FullScreen() const { return fullScreen_; }
+  void SetMode(const DisplayMode& mode, bool fullScreen);
+
+  // Video memory of driver `driver` (index into Config().drivers).
+  DWORD VideoMemoryFree(std::size_t driver) const;
+  bool ReserveVideoMemory(std::size_t driver, DWORD bytes);
+  void FreeVideoMemory(std::size_t driver, DWORD bytes);
+
+  // Which display object holds exclusive access, if any.
+  const void* ExclusiveOwner() const { return exclusiveOwner_; }
+  void SetExclusiveOwner(const void* owner) { exclusiveOwner_ = owner; }
+
+  // Loses surfaces as the platform does when another program takes the display.
+  void LoseSurfaces(bool videoMemoryOnly);
+  static void LoseSurface(IDirectDrawSurface7* surface);
+
+  void Register(SurfaceImpl* surface);
+  void Unregister(SurfaceImpl* surface);
+
+ private:
+  AdapterConfig config_;
+  std::shared_ptr<Backend> backend_;
+  FaultInjector faults_;
+  DisplayMode mode_;
+  bool fullScreen_ = false;
+  std::vector<DWORD> videoUsed_;
+  const void* exclusiveOwner_ = nullptr;
+  std::vector<SurfaceImpl*> surfaces_;
+};
+
+// The adapter that the entry points (DirectDrawEnumerateA, DirectDrawCreateEx, Direct3DRMCreate,
+// CreateICA) use. Nothing is installed at start; the program or test installs one.
+std::shared_ptr<VirtualAdapter> CurrentAdapter();
+std::shared_ptr<VirtualAdapter> InstallAdapter(std::shared_ptr<VirtualAdapter> adapter);
+
+// Installs an adapter for a scope and puts the previous one back.
+class ScopedAdapter {
+ public:
+  explicit ScopedAdapter(std::shared_ptr<VirtualAdapter> adapter)
+      : adapter_(adapter), previous_(InstallAdapter(std::move(adapter))) {}
+  ~ScopedAdapter() { InstallAdapter(std::move(previous_)); }
+  ScopedAdapter(const ScopedAdapter&) = delete;
+  ScopedAdapter& operator=(const ScopedAdapter&) = delete;
+  VirtualAdapter& operator*() const { return *adapter_; }
+  VirtualAdapter* operator->() const { return adapter_.get(); }
+
+ private:
+  std::shared_ptr<VirtualAdapter> adapter_;
+  std::shared_ptr<VirtualAdapter> previous_;
+};
+
+}  // namespace plat

@@ -1,0 +1,48 @@
+// The contract between the platform objects and what shows their pictures: windows on a desktop
+// and, in full screen, the whole display. Each backend lives in its own folder (headless, sdl).
+#pragma once
+
+#include <functional>
+
+#include "platform/pixel_buffer.h"
+
+namespace plat {
+
+struct DisplayMode;
+
+struct WindowPlacement {
+  RECT client{};         // the client area on the desktop
+  bool visible = false;  // shown and not minimised
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Where a window's client area lies; false for a window the backend does not know.
+  virtual bool Placement(HWND window, WindowPlacement& placement) const = 0;
+
+  // In a window: the desktop changed inside `dirty` (desktop coordinates); the window shows the
+  // part of the desktop under its client area.
+  virtual void PresentDesktop(HWND window, const PixelBuffer& desktop, const RECT& dirty) = 0;
+
+  // Full screen: the window takes the whole display in a mode of the given size.
+  virtual HRESULT EnterFullScreen(HWND window, const DisplayMode& mode) = 0;
+  virtual void LeaveFullScreen(HWND window) = 0;
+  // Full screen: shows the front buffer (8-bit pictures through the buffer's palette).
+  virtual void PresentFullScreen(HWND window, const PixelBuffer& front) = 0;
+
+  // The backend calls this when the display is taken away from a full-screen program (focus lost,
+  // window minimised); the adapter then marks its video-memory surfaces lost.
+  void OnDisplayLost(std::function<void()> handler) { displayLost_ = std::move(handler); }
+
+ protected:
+  void ReportDisplayLost() {
+    if (displayLost_) displayLost_();
+  }
+
+ private:
+  std::function<void()> displayLost_;
+};
+
+}  // namespace plat

@@ -1,0 +1,157 @@
+// Intrusive reference counting for the platform's interfaces, and the owning handle that
+// library code keeps them in.
+#pragma once
+
+#include <initializer_list>
+#include <utility>
+
+#include "platform/wintypes.h"
+
+inline constexpr GUID IID_IUnknown{0x00000000, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+
+// Every platform object starts with one reference, owned by whoever created it. Release
+// returns the references left, so callers can tell a clean release from one held elsewhere.
+struct IUnknown {
+  virtual HRESULT QueryInterface(REFIID iid, void** object) = 0;
+  virtual ULONG AddRef() = 0;
+  virtual ULONG Release() = 0;
+
+ protected:
+  ~IUnknown() = default;  // objects die through Release, never through a base pointer
+};
+
+namespace plat {
+
+// Owns one reference. Release() hands back the count that the object's Release returned and
+// leaves the handle nil; the destructor releases silently.
+template <class T>
+class ComPtr {
+ public:
+  ComPtr() = default;
+  ComPtr(std::nullptr_t) {}
+  // Adopts a reference the caller already owns (a created or queried object).
+  static ComPtr Adopt(T* raw) {
+    ComPtr p;
+    p.ptr_ = raw;
+    return p;
+  }
+  // Takes an extra reference on an object owned elsewhere.
+  static ComPtr Share(T* raw) {
+    if (raw) raw->AddRef();
+    return Adopt(raw);
+  }
+  ComPtr(const ComPtr& other) : ptr_(other.ptr_) {
+    if (ptr_) ptr_->AddRef();
+  }
+  ComPtr(ComPtr&& other) noexcept : ptr_(std::exchange(other.ptr_, nullptr)) {}
+  ComPtr& operator=(ComPtr other) noexcept {
+    std::swap(ptr_, other.ptr_);
+    return *this;
+  }
+  ~ComPtr() { Release(); }
+
+  ULONG Release() {
+    T* p = std::exchange(ptr_, nullptr);
+    return p ? p->Release() : 0;
+  }
+  T* Get() const { return ptr_; }
+  T* operator->() const { return ptr_; }
+  explicit operator bool() const { return ptr_ != nullptr; }
+  // The out argument of a creating or querying call: drops any object held, then receives one.
+  T** Put() {
+    Release();
+    return &ptr_;
+  }
+  void** PutVoid() { return reinterpret_cast<void**>(Put()); }
+  // Hands the reference to the caller.
+  T* Detach() { return std::exchange(ptr_, nullptr); }
+
+  friend bool operator==(const ComPtr& a, const ComPtr& b) { return a.ptr_ == b.ptr_; }
+
+ private:
+  T* ptr_ = nullptr;
+};
+
+// The reference count of an implementation. Counted references are the ones AddRef and Release
+// report; holds are links between platform objects (a palette set on a surface, a render target
+// of a device) that keep the object alive without showing in the count, so that releasing an
+// object that is still attached reports 0 as long as no caller leaked a reference.
+template <class Interface>
+class RefCounted : public Interface {
+ public:
+  ULONG AddRef() override { return ++refs_; }
+  ULONG Release() override {
+    if (refs_ == 0) return 0;  // a release too many must not free the object twice
+    const ULONG left = --refs_;
+    DestroyIfUnused();
+    return left;
+  }
+  void Hold() { ++holds_; }
+  void Drop() {
+    --holds_;
+    DestroyIfUnused();
+  }
+
+ protected:
+  RefCounted() = default;
+  virtual ~RefCounted() = default;
+  RefCounted(const RefCounted&) = delete;
+  RefCounted& operator=(const RefCounted&) = delete;
+
+  // Answers for IUnknown and the given interface identifiers.
+  HRESULT QueryOwn(REFIID iid, void** object, std::initializer_list<const GUID*> own) {
+    if (!object) return E_POINTER;
+    *object = nullptr;
+    bool match = iid == IID_IUnknown;
+    for (const GUID* g : own) match = match || iid == *g;
+    if (!match) return E_NOINTERFACE;
+    AddRef();
+    *object = static_cast<Interface*>(this);
+    return S_OK;
+  }
+
+ private:
+  void DestroyIfUnused() {
+    if (refs_ == 0 && holds_ == 0) delete this;
+  }
+  ULONG refs_ = 1;
+  ULONG holds_ = 0;
+};
+
+// A hold on a platform object: the link from one object to another (see RefCounted).
+template <class Impl>
+class Held {
+ public:
+  Held() = default;
+  explicit Held(Impl* p) : ptr_(p) {
+    if (ptr_) ptr_->Hold();
+  }
+  Held(const Held&) = delete;
+  Held& operator=(const Held&) = delete;
+  Held(Held&& other) noexcept : ptr_(std::exchange(other.ptr_, nullptr)) {}
+  Held& operator=(Held&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      ptr_ = std::exchange(other.ptr_, nullptr);
+    }
+    return *this;
+  }
+  ~Held() { Reset(); }
+  void Reset() {
+    if (Impl* p = std::exchange(ptr_, nullptr)) p->Drop();
+  }
+  Impl* Get() const { return ptr_; }
+  Impl* operator->() const { return ptr_; }
+  explicit operator bool() const { return ptr_ != nullptr; }
+
+ private:
+  Impl* ptr_ = nullptr;
+};
+
+// Creates an implementation object with its first reference and hands that reference out.
+template <class Impl, class... Args>
+Impl* NewObject(Args&&... args) {
+  return new Impl(std::forward<Args>(args)...);
+}
+
+}  // namespace plat

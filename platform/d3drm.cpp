@@ -1,0 +1,121 @@
+// Retained Mode objects: devices on a clipper's window, viewports on a device and a camera
+// frame, and frames. They keep the objects they were made from alive.
+#include "platform/d3drm.h"
+
+#include "platform/objects.h"
+
+namespace plat {
+
+namespace {
+
+class FrameImpl final : public RefCounted<IDirect3DRMFrame3> {
+ public:
+  explicit FrameImpl(IDirect3DRMFrame3* parent) : parent_(parent ? static_cast<FrameImpl*>(parent) : nullptr) {}
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    return QueryOwn(iid, object, {&IID_IDirect3DRMFrame3});
+  }
+
+ private:
+  Held<FrameImpl> parent_;
+};
+
+class RMDeviceImpl final : public RefCounted<IDirect3DRMDevice3> {
+ public:
+  RMDeviceImpl(ClipperImpl* clipper, DWORD width, DWORD height) : clipper_(clipper), width_(width), height_(height) {}
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    return QueryOwn(iid, object, {&IID_IDirect3DRMDevice3});
+  }
+  DWORD GetWidth() override { return width_; }
+  DWORD GetHeight() override { return height_; }
+
+ private:
+  Held<ClipperImpl> clipper_;
+  DWORD width_;
+  DWORD height_;
+};
+
+class ViewportImpl final : public RefCounted<IDirect3DRMViewport2> {
+ public:
+  ViewportImpl(RMDeviceImpl* device, FrameImpl* camera) : device_(device), camera_(camera) {}
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    return QueryOwn(iid, object, {&IID_IDirect3DRMViewport2});
+  }
+  HRESULT SetBack(D3DVALUE back) override {
+    if (!(back > kFront)) return D3DRMERR_BADVALUE;
+    back_ = back;
+    return DD_OK;
+  }
+  D3DVALUE GetBack() override { return back_; }
+
+ private:
+  static constexpr D3DVALUE kFront = 1.0f;
+  Held<RMDeviceImpl> device_;
+  Held<FrameImpl> camera_;
+  D3DVALUE back_ = 100.0f;
+};
+
+constexpr const GUID* kRMDeviceTypes[] = {&IID_IDirect3DTnLHalDevice, &IID_IDirect3DHALDevice,
+                                          &IID_IDirect3DMMXDevice,    &IID_IDirect3DRGBDevice,
+                                          &IID_IDirect3DRampDevice,   &IID_IDirect3DRefDevice};
+
+class RetainedModeImpl final : public RefCounted<IDirect3DRM3> {
+ public:
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    return QueryOwn(iid, object, {&IID_IDirect3DRM, &IID_IDirect3DRM3});
+  }
+
+  HRESULT CreateDeviceFromClipper(IDirectDrawClipper* clipper, GUID* guid, int width, int height,
+                                  IDirect3DRMDevice3** device) override {
+    if (!device) return DDERR_INVALIDPARAMS;
+    *device = nullptr;
+    ClipperImpl* c = clipper ? Impl(clipper) : nullptr;
+    if (!c || width <= 0 || height <= 0) return DDERR_INVALIDPARAMS;
+    if (HRESULT hr = c->Device()->Fault("CreateDeviceFromClipper"); FAILED(hr)) return hr;
+    if (c->Window() == NullHWND) return DDERR_NOHWND;
+    if (guid) {
+      int kind = -1;
+      for (int i = 0; i < 6; ++i)
+        if (*kRMDeviceTypes[i] == *guid) kind = i;
+      if (kind < 0) return DDERR_INVALIDPARAMS;
+      const DriverDesc& driver = c->Device()->Driver();
+      if ((kind == 0 && !driver.transformAndLighting) || (kind <= 1 && !driver.hardware3D)) return DDERR_UNSUPPORTED;
+    }
+    *device = NewObject<RMDeviceImpl>(c, DWORD(width), DWORD(height));
+    return DD_OK;
+  }
+
+  HRESULT CreateViewport(IDirect3DRMDevice3* device, IDirect3DRMFrame3* camera, DWORD x, DWORD y, DWORD width,
+                         DWORD height, IDirect3DRMViewport2** viewport) override {
+    if (!viewport) return DDERR_INVALIDPARAMS;
+    *viewport = nullptr;
+    auto* d = dynamic_cast<RMDeviceImpl*>(device);
+    auto* c = dynamic_cast<FrameImpl*>(camera);
+    if (!d || !c) return D3DRMERR_BADOBJECT;
+    if (width == 0 || height == 0 || x > d->GetWidth() || y > d->GetHeight() || width > d->GetWidth() - x ||
+        height > d->GetHeight() - y)
+      return D3DRMERR_BADVALUE;
+    *viewport = NewObject<ViewportImpl>(d, c);
+    return DD_OK;
+  }
+
+  HRESULT CreateFrame(IDirect3DRMFrame3* parent, IDirect3DRMFrame3** frame) override {
+    if (!frame) return DDERR_INVALIDPARAMS;
+    *frame = nullptr;
+    if (parent && !dynamic_cast<FrameImpl*>(parent)) return D3DRMERR_BADOBJECT;
+    *frame = NewObject<FrameImpl>(parent);
+    return DD_OK;
+  }
+};
+
+}  // namespace
+
+}  // namespace plat
+
+HRESULT Direct3DRMCreate(IDirect3DRM** object) {
+  if (!object) return DDERR_INVALIDPARAMS;
+  *object = nullptr;
+  if (auto adapter = plat::CurrentAdapter())
+    if (HRESULT hr = adapter->Faults().Check("Direct3DRMCreate"); FAILED(hr)) return hr;
+  *object = plat::NewObject<plat::RetainedModeImpl>();
+  return DD_OK;
+}

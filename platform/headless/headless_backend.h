@@ -1,0 +1,44 @@
+// The in-memory backend for tests, benchmarks and CI.
+// Implements: a table of windows (client rectangle on the desktop, visibility) that tests fill;
+// counts of what was presented and where; full-screen state; a call that takes the display
+// away as another program would.
+// Does not implement: any picture output; windows are only their placement.
+#pragma once
+
+#include <map>
+#include <optional>
+
+#include "platform/backend.h"
+
+namespace plat {
+
+class HeadlessBackend final : public Backend {
+ public:
+  void SetWindow(HWND window, RECT client, bool visible = true) { windows_[window] = {client, visible}; }
+  void RemoveWindow(HWND window) { windows_.erase(window); }
+
+  bool Placement(HWND window, WindowPlacement& placement) const override;
+  void PresentDesktop(HWND window, const PixelBuffer& desktop, const RECT& dirty) override;
+  HRESULT EnterFullScreen(HWND window, const DisplayMode& mode) override;
+  void LeaveFullScreen(HWND window) override;
+  void PresentFullScreen(HWND window, const PixelBuffer& front) override;
+
+  // As when the full-screen window loses the focus.
+  void TakeDisplayAway() { ReportDisplayLost(); }
+
+  int DesktopPresents() const { return desktopPresents_; }
+  int FullScreenPresents() const { return fullScreenPresents_; }
+  HWND LastPresentedWindow() const { return lastWindow_; }
+  const RECT& LastDirty() const { return lastDirty_; }
+  std::optional<HWND> FullScreenWindow() const { return fullScreenWindow_; }
+
+ private:
+  std::map<HWND, WindowPlacement> windows_;
+  int desktopPresents_ = 0;
+  int fullScreenPresents_ = 0;
+  HWND lastWindow_ = NullHWND;
+  RECT lastDirty_{};
+  std::optional<HWND> fullScreenWindow_;
+};
+
+}  // namespace plat

@@ -1,0 +1,151 @@
+// The implementations behind the 2D display interfaces. Internal to the platform layer.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "platform/adapter.h"
+#include "platform/ddraw.h"
+
+namespace plat {
+
+class SurfaceImpl;
+
+// What a display object shares with the objects it makes: the adapter, the driver it drives
+// and the window it cooperates with. It outlives the display object while surfaces use it.
+struct DeviceState {
+  std::shared_ptr<VirtualAdapter> adapter;
+  std::size_t driver = 0;
+  HWND window = NullHWND;
+  bool exclusive = false;
+  SurfaceImpl* primary = nullptr;  // the primary surface made on this device, while it lives
+
+  const DriverDesc& Driver() const { return adapter->Config().drivers[driver]; }
+  HRESULT Fault(std::string_view operation) const { return adapter->Faults().Check(operation); }
+};
+
+class ClipperImpl final : public RefCounted<IDirectDrawClipper> {
+ public:
+  explicit ClipperImpl(std::shared_ptr<DeviceState> device) : device_(std::move(device)) {}
+  HRESULT QueryInterface(REFIID iid, void** object) override;
+  HRESULT SetHWnd(DWORD flags, HWND window) override;
+  HRESULT GetHWnd(HWND* window) override;
+
+  HWND Window() const { return window_; }
+  const std::shared_ptr<DeviceState>& Device() const { return device_; }
+  // The part of the desktop a blit may touch: the window's client area while it is visible.
+  // False when no window is bound.
+  bool ClipRegion(RECT& region) const;
+
+ private:
+  std::shared_ptr<DeviceState> device_;
+  HWND window_ = NullHWND;
+};
+
+class PaletteImpl final : public RefCounted<IDirectDrawPalette> {
+ public:
+  PaletteImpl(std::shared_ptr<DeviceState> device, const PALETTEENTRY* entries);
+  HRESULT QueryInterface(REFIID iid, void** object) override;
+  HRESULT SetEntries(DWORD flags, DWORD start, DWORD count, const PALETTEENTRY* entries) override;
+  HRESULT GetEntries(DWORD flags, DWORD start, DWORD count, PALETTEENTRY* entries) override;
+
+  const PALETTEENTRY* Entries() const { return entries_.data(); }
+  // A palette set on a primary surface is what the display shows: the system palette.
+  void ShownOnScreen(bool shown);
+
+ private:
+  std::shared_ptr<DeviceState> device_;
+  std::array<PALETTEENTRY, 256> entries_{};
+  int screenUses_ = 0;
+};
+
+class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
+ public:
+  struct Shape {
+    DWORD caps;  // final capabilities, memory placement included
+    DWORD width;
+    DWORD height;
+    DDPIXELFORMAT format;
+    std::optional<PixelLayout> layout;  // none for depth buffers
+    DWORD videoBytes;                   // charged to the driver's video memory
+  };
+  SurfaceImpl(std::shared_ptr<DeviceState> device, const Shape& shape);
+  ~SurfaceImpl() override;
+
+  HRESULT QueryInterface(REFIID iid, void** object) override;
+  HRESULT Lock(RECT* rect, DDSURFACEDESC2* desc, DWORD flags, HANDLE event) override;
+  HRESULT Unlock(RECT* rect) override;
+  HRESULT GetDC(HDC* dc) override;
+  HRESULT ReleaseDC(HDC dc) override;
+  HRESULT Blt(RECT* dstRect, IDirectDrawSurface7* src, RECT* srcRect, DWORD flags, DDBLTFX* fx) override;
+  HRESULT Flip(IDirectDrawSurface7* target, DWORD flags) override;
+  HRESULT SetColorKey(DWORD flags, DDCOLORKEY* key) override;
+  HRESULT GetColorKey(DWORD flags, DDCOLORKEY* key) override;
+  HRESULT GetSurfaceDesc(DDSURFACEDESC2* desc) override;
+  HRESULT GetCaps(DDSCAPS2* caps) override;
+  HRESULT GetAttachedSurface(DDSCAPS2* caps, IDirectDrawSurface7** surface) override;
+  HRESULT AddAttachedSurface(IDirectDrawSurface7* surface) override;
+  HRESULT DeleteAttachedSurface(DWORD flags, IDirectDrawSurface7* surface) override;
+  HRESULT SetClipper(IDirectDrawClipper* clipper) override;
+  HRESULT GetClipper(IDirectDrawClipper** clipper) override;
+  HRESULT SetPalette(IDirectDrawPalette* palette) override;
+  HRESULT GetPalette(IDirectDrawPalette** palette) override;
+  HRESULT IsLost() override;
+  HRESULT Restore() override;
+
+  // The back buffer of a flip chain, made with its front buffer.
+  void AttachBackBuffer(SurfaceImpl* back);
+  // Puts the buffer that was the primary at creation back in front (shows the desktop's picture).
+  void FlipToFront();
+  void MarkLost();
+
+  DWORD Caps() const { return caps_; }
+  DWORD Width() const { return width_; }
+  DWORD Height() const { return height_; }
+  const DDPIXELFORMAT& Format() const { return format_; }
+  bool InVideoMemory() const { return (caps_ & (DDSCAPS_VIDEOMEMORY | DDSCAPS_NONLOCALVIDMEM)) != 0; }
+  bool Lost() const { return lost_; }
+  SurfaceImpl* AttachedDepthBuffer() const;
+  const std::shared_ptr<DeviceState>& Device() const { return device_; }
+  PixelBuffer View() const;
+
+ private:
+  RECT Bounds() const { return {0, 0, LONG(width_), LONG(height_)}; }
+  bool Busy() const { return locked_ || dc_ != nullptr; }
+  DWORD PixelMask() const;
+  void FillDesc(DDSURFACEDESC2& desc) const;
+  // Shows a change of a primary surface's pixels.
+  void Present(const RECT& dirty) const;
+  HRESULT BltChecks(SurfaceImpl* src) const;
+
+  std::shared_ptr<DeviceState> device_;
+  DWORD caps_;
+  DWORD width_;
+  DWORD height_;
+  DDPIXELFORMAT format_;
+  std::optional<PixelLayout> layout_;
+  DWORD videoBytes_;
+  LONG pitch_;
+  std::vector<BYTE> memory_;
+  bool lost_ = false;
+  bool locked_ = false;
+  bool lockReadOnly_ = false;
+  RECT lockRect_{};
+  HDC dc_ = nullptr;
+  bool hasSrcKey_ = false;
+  DDCOLORKEY srcKey_{};
+  Held<ClipperImpl> clipper_;
+  Held<PaletteImpl> palette_;
+  Held<SurfaceImpl> backBuffer_;           // flip chain, implicit
+  bool flipped_ = false;                   // the chain shows the other buffer
+  std::vector<Held<SurfaceImpl>> attached_;  // explicit attachments (depth buffers)
+  SurfaceImpl* attachedTo_ = nullptr;      // the surface this one is attached to
+};
+
+// The implementation object behind an interface pointer that this layer handed out.
+SurfaceImpl* Impl(IDirectDrawSurface7* surface);
+ClipperImpl* Impl(IDirectDrawClipper* clipper);
+PaletteImpl* Impl(IDirectDrawPalette* palette);
+
+}  // namespace plat
