@@ -1,0 +1,21 @@
+#include "input/device_layer.h"
+
+#include <utility>
+
+#include "input/devices/sdl/sdl_input.h"
+
+namespace {
+
+TDirectInputFactory& Current() {
+  static TDirectInputFactory factory = DirectInputCreateSDL;
+  return factory;
+}
+
+}  // namespace
+
+TDirectInputFactory SetDirectInputFactory(TDirectInputFactory factory) {
+  if (!factory) factory = DirectInputCreateSDL;
+  return std::exchange(Current(), std::move(factory));
+}
+
+HRESULT DirectInputCreate(DWORD version, TDirectInput& directInput) { return Current()(version, directInput); }

@@ -1,0 +1,9 @@
+// The device layer the input component makes its DirectInput object with: the SDL one unless
+// another is installed (tests install the scripted one).
+#pragma once
+
+#include "input/devices/dinput.h"
+
+// Installs factory (an empty one puts the SDL layer back) and returns the one it replaces.
+TDirectInputFactory SetDirectInputFactory(TDirectInputFactory factory);
+HRESULT DirectInputCreate(DWORD version, TDirectInput& directInput);
