@@ -84,35 +84,34 @@ HPALETTE SelectPalette(HDC hdc, HPALETTE palette, BOOL forceBackground) {
   return dc->Select(dc->palette, p);
 }
 
-COLORREF SetTextColor(HDC hdc, COLORREF color) {
+namespace {
+
+// Replaces one state field of a live context, returning the old value (or the error value).
+template <class T>
+T Exchange(HDC hdc, T HDC__::*field, T value, T error) {
   HDC__* dc = LiveDC(hdc);
-  if (!dc) return CLR_INVALID;
-  return std::exchange(dc->textColor, color & 0x00FFFFFF);
+  return dc ? std::exchange(dc->*field, value) : error;
 }
 
-COLORREF GetTextColor(HDC hdc) {
-  HDC__* dc = LiveDC(hdc);
-  return dc ? dc->textColor : CLR_INVALID;
+template <class T>
+T Read(HDC hdc, T HDC__::*field, T error) {
+  const HDC__* dc = LiveDC(hdc);
+  return dc ? dc->*field : error;
 }
 
-COLORREF SetBkColor(HDC hdc, COLORREF color) {
-  HDC__* dc = LiveDC(hdc);
-  if (!dc) return CLR_INVALID;
-  return std::exchange(dc->bkColor, color & 0x00FFFFFF);
-}
+}  // namespace
 
-COLORREF GetBkColor(HDC hdc) {
-  HDC__* dc = LiveDC(hdc);
-  return dc ? dc->bkColor : CLR_INVALID;
+COLORREF SetTextColor(HDC dc, COLORREF color) {
+  return Exchange(dc, &HDC__::textColor, color & 0x00FFFFFF, CLR_INVALID);
 }
+COLORREF GetTextColor(HDC dc) { return Read(dc, &HDC__::textColor, CLR_INVALID); }
 
-int SetBkMode(HDC hdc, int mode) {
-  HDC__* dc = LiveDC(hdc);
-  if (!dc || (mode != OPAQUE && mode != TRANSPARENT)) return 0;
-  return std::exchange(dc->bkMode, mode);
+COLORREF SetBkColor(HDC dc, COLORREF color) {
+  return Exchange(dc, &HDC__::bkColor, color & 0x00FFFFFF, CLR_INVALID);
 }
+COLORREF GetBkColor(HDC dc) { return Read(dc, &HDC__::bkColor, CLR_INVALID); }
 
-int GetBkMode(HDC hdc) {
-  HDC__* dc = LiveDC(hdc);
-  return dc ? dc->bkMode : 0;
+int SetBkMode(HDC dc, int mode) {
+  return mode == OPAQUE || mode == TRANSPARENT ? Exchange(dc, &HDC__::bkMode, mode, 0) : 0;
 }
+int GetBkMode(HDC dc) { return Read(dc, &HDC__::bkMode, 0); }

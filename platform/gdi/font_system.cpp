@@ -24,6 +24,8 @@ constexpr int kDefaultEmPixels = 12;
 // Sizes beyond this are refused by the bound, not by running out of memory.
 constexpr std::int64_t kMaxPixels = 2048;
 
+int Round26_6(FT_Pos v) { return int((v + 32) >> 6); }
+
 struct DesignMetrics {
   int unitsPerEm = 0;
   int ascent = 0;   // the window system's cell: Windows ascent/descent of the OS/2 table
@@ -32,6 +34,8 @@ struct DesignMetrics {
 };
 
 using FaceKey = std::tuple<std::string, int, int, int, bool, bool>;  // file, index, w, h, bold, italic
+// What of a logical font decides its face: name, height, width, weight, italic, character set.
+using ResolveKey = std::tuple<std::string, LONG, LONG, LONG, bool, BYTE>;
 
 // The process's font machinery: its own fontconfig configuration (system files plus the
 // shipped aliases), the FreeType library and the caches. Released at exit, so leak checks
@@ -59,15 +63,19 @@ class FontSystem {
   FontSystem& operator=(const FontSystem&) = delete;
 
   bool Match(const LOGFONTA& font, FontMatch& match);
-  FontFace* Face(const LOGFONTA& font, const FontMatch& match);
+  FontFace* Resolve(const LOGFONTA& font);
 
  private:
   FT_Face DesignFace(const FontMatch& match, DesignMetrics& metrics);
+  FontFace* Face(const LOGFONTA& font, const FontMatch& match);
 
   FcConfig* config_ = nullptr;
   FT_Library library_ = nullptr;
   std::map<std::pair<std::string, int>, FT_Face> designFaces_;
   std::map<FaceKey, std::unique_ptr<FontFace>> faces_;
+  // Logical fonts already resolved: programs make the same font again and again (a canvas per
+  // frame), and a fontconfig match costs far more than drawing a line of text.
+  std::map<ResolveKey, FontFace*> resolved_;
 };
 
 FontSystem& Fonts() {
@@ -178,24 +186,27 @@ FontFace* FontSystem::Face(const LOGFONTA& font, const FontMatch& match) {
   return faces_.emplace(key, std::move(made)).first->second.get();
 }
 
-int Round26_6(FT_Pos v) { return int((v + 32) >> 6); }
+FontFace* FontSystem::Resolve(const LOGFONTA& font) {
+  const ResolveKey key{FaceName(font), font.lfHeight, font.lfWidth, font.lfWeight, font.lfItalic != 0,
+                       font.lfCharSet};
+  if (auto it = resolved_.find(key); it != resolved_.end()) return it->second;
+  FontMatch match;
+  FontFace* face = Match(font, match) ? Face(font, match) : nullptr;
+  if (!face) {
+    LOGFONTA fallback = font;
+    std::memset(fallback.lfFaceName, 0, sizeof fallback.lfFaceName);  // the default sans font
+    fallback.lfCharSet = DEFAULT_CHARSET;
+    if (Match(fallback, match)) face = Face(fallback, match);
+  }
+  resolved_.emplace(key, face);
+  return face;
+}
 
 }  // namespace
 
 bool MatchFont(const LOGFONTA& font, FontMatch& match) { return Fonts().Match(font, match); }
 
-FontFace* FaceFor(const LOGFONTA& font) {
-  FontSystem& fonts = Fonts();
-  FontMatch match;
-  if (fonts.Match(font, match)) {
-    if (FontFace* face = fonts.Face(font, match)) return face;
-  }
-  LOGFONTA fallback = font;
-  std::memset(fallback.lfFaceName, 0, sizeof fallback.lfFaceName);  // the default sans font
-  fallback.lfCharSet = DEFAULT_CHARSET;
-  if (!fonts.Match(fallback, match)) return nullptr;
-  return fonts.Face(fallback, match);
-}
+FontFace* FaceFor(const LOGFONTA& font) { return Fonts().Resolve(font); }
 
 FontFace::FontFace(FT_Face face, bool synthBold, bool synthItalic)
     : face_(face), synthBold_(synthBold), synthItalic_(synthItalic) {

@@ -62,6 +62,27 @@ TEST(Fonts, JapaneseGothicNamesResolveToTheIpaFonts) {
   }
 }
 
+TEST(Fonts, OnlyStylesTheFileLacksAreSynthesised) {
+  struct Case {
+    const char* name;
+    LONG weight;
+    bool italic, synthBold, synthItalic;
+  } cases[] = {
+      {"ＭＳ Ｐゴシック", FW_BOLD, false, true, false},
+      {"ＭＳ Ｐゴシック", FW_NORMAL, true, false, true},
+      {"DejaVu Sans", FW_BOLD, true, false, false},  // the family has bold and oblique files
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.name << " " << c.weight << " " << c.italic);
+    LOGFONTA log = Font(c.name, -12, c.weight);
+    log.lfItalic = c.italic;
+    plat::gdi::FontMatch match;
+    ASSERT_TRUE(plat::gdi::MatchFont(log, match));
+    EXPECT_EQ(match.synthBold, c.synthBold);
+    EXPECT_EQ(match.synthItalic, c.synthItalic);
+  }
+}
+
 TEST(Fonts, TheProportionalGothicIsWhatTextIsMeasuredWith) {
   TestSurface s(1, 1, PixelLayout::XRGB8888);
   {
