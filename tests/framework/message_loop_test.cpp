@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <string>
+#include <thread>
+
+#include "framework/application.h"
+#include "framework/exceptions.h"
+#include "framework/form.h"
+#include "framework/timer.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class LoopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app.Initialize();
+    app.CreateForm(form);
+    timer = CreateComponent<TTimer>(form);
+  }
+  // Passes of the loop until the condition holds or two seconds went by.
+  template <class F>
+  bool RunUntil(F done) {
+    auto end = std::chrono::steady_clock::now() + 2s;
+    while (!done() && std::chrono::steady_clock::now() < end) app.HandleMessage();
+    return done();
+  }
+
+  TApplication app{nullptr};
+  TForm* form = nullptr;
+  TTimer* timer = nullptr;
+};
+
+TEST_F(LoopTest, TimerDefaultsAndTicksOnlyThroughTheLoop) {
+  EXPECT_EQ(timer->Interval(), 1000u);
+  EXPECT_TRUE(timer->Enabled());
+  int ticks = 0;
+  TObject* sender = nullptr;
+  timer->SetInterval(5);
+  timer->SetOnTimer([&](TObject* s) {
+    ticks++;
+    sender = s;
+  });
+  std::this_thread::sleep_for(30ms);
+  EXPECT_EQ(ticks, 0);  // due, but nothing runs outside the loop
+  app.ProcessMessages();
+  EXPECT_EQ(ticks, 1);
+  EXPECT_EQ(sender, timer);
+}
+
+TEST_F(LoopTest, TicksThatFallDueDuringASlowHandlerCollapseIntoOne) {
+  int ticks = 0;
+  bool inside = false, overlapped = false;
+  timer->SetInterval(10);
+  timer->SetOnTimer([&](TObject*) {
+    overlapped |= inside;
+    inside = true;
+    ticks++;
+    if (ticks == 1) std::this_thread::sleep_for(120ms);  // twelve intervals
+    inside = false;
+  });
+  ASSERT_TRUE(RunUntil([&] { return ticks == 1; }));
+  app.ProcessMessages();
+  EXPECT_EQ(ticks, 2);  // one pending tick, not twelve
+  app.ProcessMessages();
+  EXPECT_EQ(ticks, 2);  // the next one is an interval away
+  EXPECT_FALSE(overlapped);
+}
+
+TEST_F(LoopTest, DisabledOrZeroIntervalOrUnassignedTimerDoesNotTick) {
+  int ticks = 0;
+  timer->SetInterval(1);
+  timer->SetEnabled(false);
+  timer->SetOnTimer([&](TObject*) { ticks++; });
+  std::this_thread::sleep_for(10ms);
+  app.ProcessMessages();
+  timer->SetEnabled(true);
+  timer->SetInterval(0);
+  std::this_thread::sleep_for(10ms);
+  app.ProcessMessages();
+  EXPECT_EQ(ticks, 0);
+  timer->SetInterval(1);
+  ASSERT_TRUE(RunUntil([&] { return ticks > 0; }));
+  timer->SetOnTimer(nullptr);
+  int before = ticks;
+  std::this_thread::sleep_for(10ms);
+  app.ProcessMessages();
+  EXPECT_EQ(ticks, before);
+}
+
+TEST_F(LoopTest, RunEndsWhenTerminateIsCalledAndTerminateWaitsForTheLoop) {
+  int ticks = 0;
+  timer->SetInterval(1);
+  timer->SetOnTimer([&](TObject*) {
+    if (++ticks == 5) app.Terminate();
+  });
+  app.Run();
+  EXPECT_EQ(ticks, 5);
+  EXPECT_TRUE(form->Visible());
+  EXPECT_TRUE(app.Terminated());
+}
+
+TEST_F(LoopTest, AnExceptionInAHandlerGoesToTheApplicationAndTheLoopGoesOn) {
+  std::string caught;
+  app.OnException = [&](TObject*, const std::exception& e) { caught = e.what(); };
+  int ticks = 0;
+  timer->SetInterval(1);
+  timer->SetOnTimer([&](TObject*) {
+    if (++ticks == 1) throw EReadError("bad tick");
+  });
+  ASSERT_TRUE(RunUntil([&] { return ticks >= 3; }));
+  EXPECT_EQ(caught, "bad tick");
+}
+
+TEST_F(LoopTest, AnExceptionInOnCreateIsShownAndTheFormIsCreatedAllTheSame) {
+  class TFailingForm : public TForm {
+   public:
+    explicit TFailingForm(TComponent* owner) : TForm(owner) {
+      OnCreate = [](TObject*) { throw EFOpenError("Cannot open file \"data/map01.mpd\""); };
+    }
+  };
+  std::string caught;
+  app.OnException = [&](TObject*, const std::exception& e) { caught = e.what(); };
+  TFailingForm* failing = nullptr;
+  app.CreateForm(failing);
+  EXPECT_NE(failing, nullptr);
+  EXPECT_EQ(caught, "Cannot open file \"data/map01.mpd\"");
+}
+
+TEST_F(LoopTest, ATerminationSignalEndsRun) {
+  timer->SetInterval(20);
+  timer->SetOnTimer([](TObject*) { std::raise(SIGTERM); });
+  app.Run();
+  EXPECT_TRUE(app.Terminated());
+}
+
+}  // namespace
