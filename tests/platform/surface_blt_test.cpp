@@ -1,0 +1,172 @@
+// Blits and fills through the surface: refusals, clipping to a clipper's window on the primary
+// surface, keys and effects flags, presentation, and no allocation on the per-frame paths.
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "tests/platform/platform_fixture.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}  // namespace
+
+// Counts allocations so the per-frame paths can be shown to make none.
+void* operator new(std::size_t size) {
+  ++allocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace plat::test {
+namespace {
+
+using BltTest = PlatformTest;
+
+TEST_F(BltTest, RectanglesOutsideTheirSurfacesAreRefused) {
+  auto dst = Offscreen(32, 32);
+  auto src = Offscreen(16, 16);
+  struct Case {
+    RECT dst;
+    RECT src;
+    HRESULT expected;
+  };
+  const Case cases[] = {
+      {{0, 0, 16, 16}, {0, 0, 16, 16}, DD_OK},
+      {{0, 0, 16, 16}, {8, 0, 24, 16}, DDERR_INVALIDRECT},    // source leaves the source
+      {{0, 0, 16, 16}, {-1, 0, 15, 16}, DDERR_INVALIDRECT},
+      {{20, 0, 36, 16}, {0, 0, 16, 16}, DDERR_INVALIDRECT},   // destination leaves it, no clipper
+      {{0, -4, 16, 12}, {0, 0, 16, 16}, DDERR_INVALIDRECT},
+      {{16, 0, 0, 16}, {0, 0, 16, 16}, DDERR_INVALIDRECT},    // reversed
+      {{0, 0, 16, 16}, {16, 0, 0, 16}, DDERR_INVALIDRECT},
+      {{0, 0, 32, 32}, {0, 0, 16, 16}, DD_OK},                // stretch
+      {{32, 0, 32, 16}, {0, 0, 0, 16}, DD_OK},                // empty at the edge: nothing to do
+      {{0, 0, 16, 16}, {4, 4, 4, 8}, DDERR_INVALIDRECT},      // nothing to stretch over pixels
+  };
+  for (const Case& c : cases) {
+    RECT d = c.dst, s = c.src;
+    EXPECT_EQ(dst->Blt(&d, src.Get(), &s, DDBLT_WAIT, nullptr), c.expected)
+        << d.Left << "," << d.Top << "," << d.Right << "," << d.Bottom << " from " << s.Left << "," << s.Top << ","
+        << s.Right << "," << s.Bottom;
+  }
+  RECT outside{30, 30, 40, 40};
+  EXPECT_EQ(Fill(dst.Get(), &outside, 1), DDERR_INVALIDRECT);
+}
+
+TEST_F(BltTest, CopiesFillsKeysAndMirrorsReachThePixels) {
+  auto src = Offscreen(2, 1, PixelLayout::RGB565);
+  auto dst = Offscreen(4, 2, PixelLayout::RGB565);
+  DDSURFACEDESC2 d = Desc();
+  ASSERT_EQ(src->Lock(nullptr, &d, DDLOCK_WAIT, nullptr), DD_OK);
+  static_cast<WORD*>(d.lpSurface)[0] = 0x1111;
+  static_cast<WORD*>(d.lpSurface)[1] = 0x2222;
+  src->Unlock(nullptr);
+  DDCOLORKEY key{0x2222, 0x2222};
+  ASSERT_EQ(src->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
+
+  ASSERT_EQ(Fill(dst.Get(), nullptr, 0xABCD), DD_OK);
+  RECT r{0, 0, 2, 1};
+  DDBLTFX fx{};
+  fx.dwSize = kSizeDDBLTFX;
+  ASSERT_EQ(dst->Blt(&r, src.Get(), nullptr, DDBLT_WAIT | DDBLT_KEYSRC, &fx), DD_OK);
+  EXPECT_EQ(Pixel(dst.Get(), 0, 0), 0x1111u);
+  EXPECT_EQ(Pixel(dst.Get(), 1, 0), 0xABCDu);  // keyed out
+
+  fx.dwDDFX = DDBLTFX_MIRRORLEFTRIGHT;
+  RECT row2{0, 1, 2, 2};
+  ASSERT_EQ(dst->Blt(&row2, src.Get(), nullptr, DDBLT_WAIT | DDBLT_DDFX, &fx), DD_OK);
+  EXPECT_EQ(Pixel(dst.Get(), 0, 1), 0x2222u);
+  EXPECT_EQ(Pixel(dst.Get(), 1, 1), 0x1111u);
+  // The mirror value counts only with DDBLT_DDFX.
+  ASSERT_EQ(dst->Blt(&row2, src.Get(), nullptr, DDBLT_WAIT, &fx), DD_OK);
+  EXPECT_EQ(Pixel(dst.Get(), 0, 1), 0x1111u);
+
+  // A key given with the blit overrides the surface's.
+  fx.ddckSrcColorkey = {0x1111, 0x1111};
+  RECT right{2, 0, 4, 1};
+  ASSERT_EQ(dst->Blt(&right, src.Get(), nullptr, DDBLT_WAIT | DDBLT_KEYSRCOVERRIDE, &fx), DD_OK);
+  EXPECT_EQ(Pixel(dst.Get(), 2, 0), 0xABCDu);
+  EXPECT_EQ(Pixel(dst.Get(), 3, 0), 0x2222u);
+
+  // Keys must exist; unsupported operations are refused rather than ignored.
+  auto plain = Offscreen(2, 1, PixelLayout::RGB565);
+  EXPECT_EQ(dst->Blt(&r, plain.Get(), nullptr, DDBLT_WAIT | DDBLT_KEYSRC, &fx), DDERR_NOCOLORKEY);
+  EXPECT_EQ(dst->Blt(&r, src.Get(), nullptr, DDBLT_WAIT | DDBLT_KEYDEST, &fx), DDERR_UNSUPPORTED);
+  EXPECT_EQ(dst->Blt(&r, nullptr, nullptr, DDBLT_WAIT, &fx), DDERR_INVALIDPARAMS);
+  RECT overlap{1, 0, 3, 1};
+  EXPECT_EQ(dst->Blt(&overlap, dst.Get(), &r, DDBLT_WAIT, nullptr), DDERR_UNSUPPORTED);
+}
+
+TEST_F(BltTest, FillValuesAreMaskedToThePixel) {
+  auto s = Offscreen(2, 2, PixelLayout::RGB888);
+  ASSERT_EQ(Fill(s.Get(), nullptr, 0xFF123456), DD_OK);
+  EXPECT_EQ(Pixel(s.Get(), 1, 1), 0x123456u);
+}
+
+TEST_F(BltTest, AClipperKeepsAPrimaryBlitInsideTheClientArea) {
+  auto primary = WindowedPrimary();
+  DDSURFACEDESC2 d = Desc();
+  ASSERT_EQ(primary->GetSurfaceDesc(&d), DD_OK);
+  EXPECT_EQ(d.dwWidth, 1280u);  // in a window the primary spans the desktop
+  EXPECT_EQ(d.dwHeight, 1024u);
+  ComPtr<IDirectDrawClipper> clipper;
+  ASSERT_EQ(dd_->CreateClipper(0, clipper.Put(), nullptr), DD_OK);
+  ASSERT_EQ(primary->SetClipper(clipper.Get()), DD_OK);
+  RECT any{0, 0, 10, 10};
+  EXPECT_EQ(Fill(primary.Get(), &any, 1), DDERR_NOCLIPLIST);  // no window bound yet
+  EXPECT_EQ(clipper->SetHWnd(0, HWND{99}), DDERR_INVALIDPARAMS);
+  ASSERT_EQ(clipper->SetHWnd(0, kWindow), DD_OK);
+
+  ASSERT_EQ(Fill(primary.Get(), nullptr, 0), DD_OK);
+  // A back buffer larger than the window, placed so that it sticks out on every side.
+  auto back = Offscreen(400, 300);
+  ASSERT_EQ(Fill(back.Get(), nullptr, 0x00FF00), DD_OK);
+  RECT dst{kClient.Left - 40, kClient.Top - 30, kClient.Left + 360, kClient.Top + 270};
+  ASSERT_EQ(primary->Blt(&dst, back.Get(), nullptr, DDBLT_WAIT, nullptr), DD_OK);
+  EXPECT_EQ(Pixel(primary.Get(), kClient.Left, kClient.Top), 0x00FF00u);
+  EXPECT_EQ(Pixel(primary.Get(), kClient.Right - 1, kClient.Bottom - 1), 0x00FF00u);
+  EXPECT_EQ(Pixel(primary.Get(), kClient.Left - 1, kClient.Top), 0u);
+  EXPECT_EQ(Pixel(primary.Get(), kClient.Left, kClient.Top - 1), 0u);
+  EXPECT_EQ(Pixel(primary.Get(), kClient.Right, kClient.Bottom - 1), 0u);
+  EXPECT_EQ(Pixel(primary.Get(), kClient.Right - 1, kClient.Bottom), 0u);
+  EXPECT_EQ(backend_->LastPresentedWindow(), kWindow);
+  EXPECT_EQ(backend_->LastDirty(), kClient);
+
+  // A hidden window shows nothing, so nothing is drawn.
+  backend_->SetWindow(kWindow, kClient, false);
+  ASSERT_EQ(Fill(primary.Get(), nullptr, 0x0000FF), DD_OK);
+  EXPECT_EQ(Pixel(primary.Get(), kClient.Left, kClient.Top), 0x00FF00u);
+}
+
+TEST_F(BltTest, LocksBlitsAndFillsAllocateNothing) {
+  auto primary = WindowedPrimary();
+  ComPtr<IDirectDrawClipper> clipper;
+  ASSERT_EQ(dd_->CreateClipper(0, clipper.Put(), nullptr), DD_OK);
+  ASSERT_EQ(clipper->SetHWnd(0, kWindow), DD_OK);
+  ASSERT_EQ(primary->SetClipper(clipper.Get()), DD_OK);
+  auto back = Offscreen(320, 240, PixelLayout::XRGB8888);
+  auto sheet = Offscreen(80, 16, PixelLayout::XRGB8888);
+  DDCOLORKEY key{0, 0};
+  sheet->SetColorKey(DDCKEY_SRCBLT, &key);
+  DDBLTFX fx{};
+  fx.dwSize = kSizeDDBLTFX;
+  DDSURFACEDESC2 d = Desc();
+  RECT tile{16, 0, 32, 16}, at{10, 10, 26, 26}, big{0, 0, 128, 128};
+  RECT client = kClient;
+
+  const long before = allocations;
+  for (int frame = 0; frame < 3; ++frame) {
+    fx.dwFillColor = 0x123456;
+    EXPECT_EQ(back->Blt(nullptr, nullptr, nullptr, DDBLT_WAIT | DDBLT_COLORFILL, &fx), DD_OK);
+    EXPECT_EQ(back->Blt(&at, sheet.Get(), &tile, DDBLT_WAIT | DDBLT_KEYSRC, &fx), DD_OK);
+    EXPECT_EQ(back->Blt(&big, sheet.Get(), &tile, DDBLT_WAIT | DDBLT_KEYSRC, &fx), DD_OK);
+    EXPECT_EQ(back->Lock(nullptr, &d, DDLOCK_WAIT | DDLOCK_READONLY, nullptr), DD_OK);
+    EXPECT_EQ(back->Unlock(nullptr), DD_OK);
+    EXPECT_EQ(primary->Blt(&client, back.Get(), nullptr, DDBLT_WAIT, &fx), DD_OK);
+  }
+  EXPECT_EQ(allocations - before, 0);
+}
+
+}  // namespace
+}  // namespace plat::test
