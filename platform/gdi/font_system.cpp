@@ -19,6 +19,10 @@
 namespace plat::gdi {
 namespace {
 
+// Character sets of a logical font that change the match.
+constexpr BYTE kDefaultCharset = 1;
+constexpr BYTE kShiftJisCharset = 128;  // prefer fonts that cover Japanese
+
 // lfHeight 0 asks for the default size.
 constexpr int kDefaultEmPixels = 12;
 // Sizes beyond this are refused by the bound, not by running out of memory.
@@ -98,7 +102,7 @@ bool FontSystem::Match(const LOGFONTA& font, FontMatch& match) {
   FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
   FcPatternAddInteger(pattern, FC_SLANT, font.lfItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
   FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  if (font.lfCharSet == SHIFTJIS_CHARSET) {
+  if (font.lfCharSet == kShiftJisCharset) {
     FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
   }
   FcConfigSubstitute(config_, pattern, FcMatchPattern);
@@ -195,7 +199,7 @@ FontFace* FontSystem::Resolve(const LOGFONTA& font) {
   if (!face) {
     LOGFONTA fallback = font;
     std::memset(fallback.lfFaceName, 0, sizeof fallback.lfFaceName);  // the default sans font
-    fallback.lfCharSet = DEFAULT_CHARSET;
+    fallback.lfCharSet = kDefaultCharset;
     if (Match(fallback, match)) face = Face(fallback, match);
   }
   resolved_.emplace(key, face);

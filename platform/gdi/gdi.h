@@ -67,14 +67,12 @@ inline constexpr int PS_DASHDOTDOT = 4;
 inline constexpr int PS_NULL = 5;
 inline constexpr int PS_INSIDEFRAME = 6;
 
-// Font weights and character sets
+// Font weights. The character-set values (lfCharSet) are the framework's TFontCharset
+// constants; this layer only tells the Japanese one (128) apart.
 inline constexpr LONG FW_DONTCARE = 0;
 inline constexpr LONG FW_NORMAL = 400;
 inline constexpr LONG FW_SEMIBOLD = 600;
 inline constexpr LONG FW_BOLD = 700;
-inline constexpr BYTE ANSI_CHARSET = 0;
-inline constexpr BYTE DEFAULT_CHARSET = 1;
-inline constexpr BYTE SHIFTJIS_CHARSET = 128;
 inline constexpr int LF_FACESIZE = 32;
 
 struct LOGFONTA {

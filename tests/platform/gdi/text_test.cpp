@@ -11,11 +11,13 @@ namespace {
 using gditest::TestSurface;
 using plat::PixelLayout;
 
+constexpr BYTE kShiftJisCharset = 128;
+
 LOGFONTA Font(const char* face, LONG height, LONG weight = FW_NORMAL) {
   LOGFONTA f{};
   f.lfHeight = height;
   f.lfWeight = weight;
-  f.lfCharSet = SHIFTJIS_CHARSET;
+  f.lfCharSet = kShiftJisCharset;
   std::strncpy(f.lfFaceName, face, LF_FACESIZE - 1);
   return f;
 }
