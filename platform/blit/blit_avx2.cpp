@@ -1,67 +1,79 @@
-// AVX2 routines: keyed same-layout copies of 1-, 2- and 4-byte pixels, 32 bytes at a time
-// (rows shorter than that go to the SSE2 kernel). Chosen at run time only on machines with AVX2.
+// AVX2 routines, 32 bytes at a time: keyed copies, exact 2x enlargements and fills of 1-, 2-
+// and 4-byte pixels (blit_vector_routines.h); keyed rows shorter than a vector go to the SSE2
+// kernel. Chosen at run time only on machines with AVX2.
 #if defined(__x86_64__) || defined(__i386__)
 
 #include <immintrin.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 #include "platform/blit/blit_drive.h"
 #include "platform/blit/blit_routines.h"
 
 #pragma GCC push_options
 #pragma GCC target("avx2")
-#include "platform/blit/blit_vector_row.h"
+#include "platform/blit/blit_vector_routines.h"
 
 namespace plat::blit_detail {
 namespace {
 
 template <int Lane>
-struct Avx2Key {
+struct Avx2Vec {
+  using Reg = __m256i;
+  static constexpr std::ptrdiff_t kPixelBytes = Lane;
   static constexpr std::ptrdiff_t kVectorBytes = 32;
-  __m256i mask, low, span;
+  Reg mask, low, span;
 
-  explicit Avx2Key(const KeyRange& k) : mask(Splat(k.mask)), low(Splat(k.low)), span(Splat(k.span)) {}
+  explicit Avx2Vec(const KeyRange& k) : mask(Splat(k.mask)), low(Splat(k.low)), span(Splat(k.span)) {}
 
-  static __m256i Splat(DWORD v) {
+  static Reg Splat(DWORD v) {
     if constexpr (Lane == 1) return _mm256_set1_epi8(char(v));
     else if constexpr (Lane == 2) return _mm256_set1_epi16(short(v));
     else return _mm256_set1_epi32(int(v));
   }
-  static __m256i Load(const BYTE* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
-  static void Store(BYTE* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
-
-  __m256i Merge(__m256i s, __m256i d) const {
-    const __m256i m = _mm256_and_si256(s, mask);
-    __m256i keyed;  // (m - low) <= span, unsigned: min(t, span) == t
+  static Reg Load(const BYTE* p) { return _mm256_loadu_si256(reinterpret_cast<const Reg*>(p)); }
+  static void Store(BYTE* p, Reg v) { _mm256_storeu_si256(reinterpret_cast<Reg*>(p), v); }
+  // Widen each pixel to twice its size, then copy it into the upper half.
+  static Reg LoadDoubled(const BYTE* p) {
+    const __m128i h = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     if constexpr (Lane == 1) {
-      const __m256i t = _mm256_sub_epi8(m, low);
+      const Reg w = _mm256_cvtepu8_epi16(h);
+      return _mm256_or_si256(w, _mm256_slli_epi16(w, 8));
+    } else if constexpr (Lane == 2) {
+      const Reg w = _mm256_cvtepu16_epi32(h);
+      return _mm256_or_si256(w, _mm256_slli_epi32(w, 16));
+    } else {
+      const Reg w = _mm256_cvtepu32_epi64(h);
+      return _mm256_or_si256(w, _mm256_slli_epi64(w, 32));
+    }
+  }
+  static void ShortKeyRow(BYTE* dst, const BYTE* src, LONG count, const KeyRange& key) {
+    KeyRowSse2<Lane>(dst, src, count, key);
+  }
+
+  Reg Merge(Reg s, Reg d) const {
+    const Reg m = _mm256_and_si256(s, mask);
+    Reg keyed;  // (m - low) <= span, unsigned: min(t, span) == t
+    if constexpr (Lane == 1) {
+      const Reg t = _mm256_sub_epi8(m, low);
       keyed = _mm256_cmpeq_epi8(_mm256_min_epu8(t, span), t);
     } else if constexpr (Lane == 2) {
-      const __m256i t = _mm256_sub_epi16(m, low);
+      const Reg t = _mm256_sub_epi16(m, low);
       keyed = _mm256_cmpeq_epi16(_mm256_min_epu16(t, span), t);
     } else {
-      const __m256i t = _mm256_sub_epi32(m, low);
+      const Reg t = _mm256_sub_epi32(m, low);
       keyed = _mm256_cmpeq_epi32(_mm256_min_epu32(t, span), t);
     }
     return _mm256_blendv_epi8(s, d, keyed);
   }
 };
 
-template <int Bpp>
-void KeyBlitAvx2(const PixelBuffer& dst, const PixelBuffer& src, const BlitParams& p) {
-  const KeyRange key = MakeKey(p, src.layout);
-  const Avx2Key<Bpp> vec(key);
-  DriveStraight(dst, src, p, [&](BYTE* d, const BYTE* s, LONG n) {
-    KeyRowVector(d, s, std::ptrdiff_t(n) * Bpp, vec, [&] { KeyRowSse2<Bpp>(d, s, n, key); });
-  });
-}
-
 }  // namespace
 
-void AddAvx2Routines(RoutineTable& t) {
-  t.SetSameLayout(1, true, false, KeyBlitAvx2<1>);
-  t.SetSameLayout(2, true, false, KeyBlitAvx2<2>);
-  t.SetSameLayout(4, true, false, KeyBlitAvx2<4>);
-}
+void AddAvx2Routines(RoutineTable& t) { AddVectorRoutines<Avx2Vec>(t); }
 
 }  // namespace plat::blit_detail
 

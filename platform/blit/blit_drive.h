@@ -1,7 +1,7 @@
-// The scanline loops every fast routine shares: intersect the clip with the destination,
+// The scanline steps every fast routine shares: intersect the clip with the destination,
 // return early when nothing is left, walk the destination rows (and, for stretched or mirrored
-// blits, a table of source columns built once per blit) and hand each row to a row kernel.
-// Kernels see no geometry, only pointers and counts.
+// blits, a table of source columns built once per chunk of columns). Row kernels see no
+// geometry, only pointers and counts.
 #pragma once
 
 #include <algorithm>
@@ -19,13 +19,20 @@ namespace plat::blit_detail {
 // remainder so no division runs per pixel.
 class SourceWalk {
  public:
-  SourceWalk(LONG firstIndex, LONG srcLen, LONG dstLen)
-      : den_(2 * std::int64_t(dstLen)),
-        stepQuot_(2 * std::int64_t(srcLen) / den_),
-        stepRem_(2 * std::int64_t(srcLen) % den_) {
+  SourceWalk(LONG firstIndex, LONG srcLen, LONG dstLen) : den_(2 * std::int64_t(dstLen)) {
+    if (srcLen == dstLen) {
+      // Unscaled, the common case: skip the divisions, which cost more than a small blit's rows.
+      index_ = firstIndex;
+      rem_ = srcLen;
+      stepQuot_ = 1;
+      stepRem_ = 0;
+      return;
+    }
     const std::int64_t n = (2 * std::int64_t(firstIndex) + 1) * srcLen;
     index_ = n / den_;
     rem_ = n % den_;
+    stepQuot_ = 2 * std::int64_t(srcLen) / den_;
+    stepRem_ = 2 * std::int64_t(srcLen) % den_;
   }
   LONG Index() const { return LONG(index_); }
   void Next() {
@@ -38,8 +45,8 @@ class SourceWalk {
   }
 
  private:
-  std::int64_t den_, stepQuot_, stepRem_;
-  std::int64_t index_ = 0, rem_ = 0;
+  std::int64_t den_;
+  std::int64_t index_, rem_, stepQuot_, stepRem_;
 };
 
 inline RECT ClipToDestination(const BlitParams& p) {
@@ -64,63 +71,117 @@ inline bool ColumnsMapped(const BlitParams& p) {
   return p.mirrorLeftRight || p.src.Width() != p.dst.Width();
 }
 
-// Calls row(dstRow, srcRow) for every written row of the columns [c.Left, c.Right):
-// dstRow points at pixel c.Left of a destination row, srcRow at the start of its source row.
-// Mirrored rows are written bottom-up so the source walk always runs forwards.
-template <class Row>
-void ForEachRow(const PixelBuffer& dst, const PixelBuffer& src, const BlitParams& p, const RECT& c, Row&& row) {
-  const bool up = p.mirrorUpDown;
-  SourceWalk walk(up ? p.dst.Bottom - c.Bottom : c.Top - p.dst.Top, p.src.Height(), p.dst.Height());
-  BYTE* d = dst.Row(up ? c.Bottom - 1 : c.Top) + std::ptrdiff_t(c.Left) * dst.BytesPerPixel();
-  const std::ptrdiff_t dstStep = up ? -std::ptrdiff_t(dst.pitch) : std::ptrdiff_t(dst.pitch);
-  for (LONG n = c.Height(); n > 0; --n, d += dstStep, walk.Next())
-    row(d, static_cast<const BYTE*>(src.Row(p.src.Top + walk.Index())));
+// Whether destination columns 2m and 2m+1 take the same source column (an exact, unmirrored
+// 2x enlargement: ((2i+1) * w) / (4w) is i / 2), so vector kernels can duplicate pixels.
+inline bool ColumnsDoubled(const BlitParams& p) {
+  return !p.mirrorLeftRight && p.dst.Width() == 2 * std::int64_t(p.src.Width());
 }
 
-// Straight columns: row(dst, src, count) with src at the source pixel of the first written column.
-template <class Row>
-void DriveStraight(const PixelBuffer& dst, const PixelBuffer& src, const BlitParams& p, Row&& row) {
-  const RECT c = ClipToDestination(p);
-  if (c.IsEmpty() || p.src.IsEmpty()) return;
-  const std::ptrdiff_t srcOffset = std::ptrdiff_t(p.src.Left + (c.Left - p.dst.Left)) * src.BytesPerPixel();
-  const LONG count = c.Width();
-  ForEachRow(dst, src, p, c, [&](BYTE* d, const BYTE* s) { row(d, s + srcOffset, count); });
+// The destination rows of a blit, in writing order, each with its source row: Dst() points at
+// pixel c.Left of the destination row, Src() at the start of the source row. Mirrored rows are
+// written bottom-up so the source walk always runs forwards. Routines loop over these
+// themselves (no callbacks), so their row kernels inline into the loop and stay compiled for
+// the routine's instruction set.
+class Rows {
+ public:
+  Rows(const PixelBuffer& dst, const PixelBuffer& src, const BlitParams& p, const RECT& c)
+      : src_(src),
+        srcTop_(p.src.Top),
+        walk_(p.mirrorUpDown ? p.dst.Bottom - c.Bottom : c.Top - p.dst.Top, p.src.Height(), p.dst.Height()),
+        dst_(dst.Row(p.mirrorUpDown ? c.Bottom - 1 : c.Top) + std::ptrdiff_t(c.Left) * dst.BytesPerPixel()),
+        dstStep_(p.mirrorUpDown ? -std::ptrdiff_t(dst.pitch) : std::ptrdiff_t(dst.pitch)),
+        left_(c.Height()) {}
+
+  bool More() const { return left_ > 0; }
+  BYTE* Dst() const { return dst_; }
+  const BYTE* Src() const { return src_.Row(srcTop_ + walk_.Index()); }
+  void Next() {
+    dst_ += dstStep_;
+    walk_.Next();
+    --left_;
+  }
+
+ private:
+  const PixelBuffer& src_;
+  LONG srcTop_;
+  SourceWalk walk_;
+  BYTE* dst_;
+  std::ptrdiff_t dstStep_;
+  LONG left_;
+};
+
+// The written part of the destination, or nothing to do.
+inline bool Written(const BlitParams& p, RECT& c) {
+  c = ClipToDestination(p);
+  return !c.IsEmpty() && !p.src.IsEmpty();
 }
 
-// Mapped columns: row(dst, srcRow, offsets, count), where offsets[k] is the byte offset in the
-// source row of the pixel that destination column k takes. Wide blits run in column chunks so
-// the table lives on the stack.
+// Straight columns: byte offset, in a source row, of the pixel of the first written column.
+inline std::ptrdiff_t StraightSourceOffset(const BlitParams& p, const RECT& c, int bpp) {
+  return std::ptrdiff_t(p.src.Left + (c.Left - p.dst.Left)) * bpp;
+}
+
+// Mapped columns (stretched or mirrored) in chunks of at most kColumnChunk, so the table lives
+// on the stack: Offsets()[k] is the byte offset, in a source row, of the pixel that column
+// Rect().Left + k takes.
 inline constexpr LONG kColumnChunk = 1024;
 
-template <class Row>
-void DriveMapped(const PixelBuffer& dst, const PixelBuffer& src, const BlitParams& p, Row&& row) {
-  const RECT c = ClipToDestination(p);
-  if (c.IsEmpty() || p.src.IsEmpty()) return;
-  const int bpp = src.BytesPerPixel();
-  std::array<std::int32_t, kColumnChunk> offsets;
-  for (LONG a = c.Left; a < c.Right; a += kColumnChunk) {
-    const LONG b = std::min(a + kColumnChunk, c.Right), n = b - a;
-    // Mirrored: the chunk's columns, right to left, take ascending source columns.
-    const bool mirrored = p.mirrorLeftRight;
-    SourceWalk walk(mirrored ? p.dst.Right - b : a - p.dst.Left, p.src.Width(), p.dst.Width());
-    for (LONG k = 0; k < n; ++k, walk.Next())
-      offsets[mirrored ? n - 1 - k : k] = (p.src.Left + walk.Index()) * bpp;
-    ForEachRow(dst, src, p, RECT{a, c.Top, b, c.Bottom},
-               [&](BYTE* d, const BYTE* s) { row(d, s, offsets.data(), n); });
-  }
-}
+class ColumnChunks {
+ public:
+  ColumnChunks(const BlitParams& p, const RECT& c, int bpp) : p_(p), c_(c), bpp_(bpp), left_(c.Left) { Build(); }
 
-// Fills: row(first, count) per row, or once for the whole rectangle when its rows are contiguous.
-template <class Row>
-void DriveFill(const PixelBuffer& dst, const RECT& r, Row&& row) {
-  if (r.IsEmpty()) return;
-  const int bpp = dst.BytesPerPixel();
-  BYTE* d = dst.Row(r.Top) + std::ptrdiff_t(r.Left) * bpp;
-  if (dst.pitch == r.Width() * bpp) {
-    row(d, std::ptrdiff_t(r.Width()) * r.Height());
-    return;
+  bool More() const { return left_ < c_.Right; }
+  RECT Rect() const { return {left_, c_.Top, right_, c_.Bottom}; }
+  LONG Count() const { return right_ - left_; }
+  const std::int32_t* Offsets() const { return offsets_.data(); }
+  void Next() {
+    left_ = right_;
+    Build();
   }
-  for (LONG y = r.Top; y < r.Bottom; ++y, d += dst.pitch) row(d, std::ptrdiff_t(r.Width()));
-}
+
+ private:
+  void Build() {
+    right_ = std::min(left_ + kColumnChunk, c_.Right);
+    const LONG n = right_ - left_;
+    // Mirrored: the chunk's columns, right to left, take ascending source columns.
+    const bool mirrored = p_.mirrorLeftRight;
+    SourceWalk walk(mirrored ? p_.dst.Right - right_ : left_ - p_.dst.Left, p_.src.Width(), p_.dst.Width());
+    for (LONG k = 0; k < n; ++k, walk.Next()) offsets_[mirrored ? n - 1 - k : k] = (p_.src.Left + walk.Index()) * bpp_;
+  }
+
+  const BlitParams& p_;
+  RECT c_;
+  int bpp_;
+  LONG left_, right_ = 0;
+  std::array<std::int32_t, kColumnChunk> offsets_;
+};
+
+// The runs of a fill: one per row, or one for the whole rectangle when its rows are contiguous.
+class FillRuns {
+ public:
+  FillRuns(const PixelBuffer& dst, const RECT& r)
+      : dst_(dst.Row(r.Top) + std::ptrdiff_t(r.Left) * dst.BytesPerPixel()),
+        pitch_(dst.pitch),
+        count_(r.Width()),
+        left_(r.IsEmpty() ? 0 : r.Height()) {
+    if (left_ > 0 && dst.pitch == r.Width() * dst.BytesPerPixel()) {
+      count_ *= left_;
+      left_ = 1;
+    }
+  }
+
+  bool More() const { return left_ > 0; }
+  BYTE* Dst() const { return dst_; }
+  std::ptrdiff_t Count() const { return count_; }  // pixels
+  void Next() {
+    dst_ += pitch_;
+    --left_;
+  }
+
+ private:
+  BYTE* dst_;
+  std::ptrdiff_t pitch_, count_;
+  LONG left_;
+};
 
 }  // namespace plat::blit_detail

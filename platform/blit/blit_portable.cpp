@@ -20,35 +20,57 @@ template void KeyRowPortable<2>(BYTE*, const BYTE*, LONG, const KeyRange&);
 template void KeyRowPortable<3>(BYTE*, const BYTE*, LONG, const KeyRange&);
 template void KeyRowPortable<4>(BYTE*, const BYTE*, LONG, const KeyRange&);
 
+template <int Bpp>
+void MappedRowPortable(BYTE* dst, const BYTE* srcRow, const std::int32_t* offsets, LONG count) {
+  for (LONG k = 0; k < count; ++k) StorePixel<Bpp>(dst + k * Bpp, LoadPixel<Bpp>(srcRow + offsets[k]));
+}
+template void MappedRowPortable<1>(BYTE*, const BYTE*, const std::int32_t*, LONG);
+template void MappedRowPortable<2>(BYTE*, const BYTE*, const std::int32_t*, LONG);
+template void MappedRowPortable<3>(BYTE*, const BYTE*, const std::int32_t*, LONG);
+template void MappedRowPortable<4>(BYTE*, const BYTE*, const std::int32_t*, LONG);
+
+template <int Bpp>
+void KeyMappedRowPortable(BYTE* dst, const BYTE* srcRow, const std::int32_t* offsets, LONG count, const KeyRange& key) {
+  for (LONG k = 0; k < count; ++k) {
+    const DWORD v = LoadPixel<Bpp>(srcRow + offsets[k]);
+    if (!key.Keyed(v)) StorePixel<Bpp>(dst + k * Bpp, v);
+  }
+}
+template void KeyMappedRowPortable<1>(BYTE*, const BYTE*, const std::int32_t*, LONG, const KeyRange&);
+template void KeyMappedRowPortable<2>(BYTE*, const BYTE*, const std::int32_t*, LONG, const KeyRange&);
+template void KeyMappedRowPortable<3>(BYTE*, const BYTE*, const std::int32_t*, LONG, const KeyRange&);
+template void KeyMappedRowPortable<4>(BYTE*, const BYTE*, const std::int32_t*, LONG, const KeyRange&);
+
 namespace {
 
 template <int Bpp>
 void CopyBlit(const PixelBuffer& dst, const PixelBuffer& src, const BlitParams& p) {
-  DriveStraight(dst, src, p, [](BYTE* d, const BYTE* s, LONG n) { std::memcpy(d, s, std::size_t(n) * Bpp); });
+  RECT c;
+  if (!Written(p, c)) return;
+  const std::ptrdiff_t offset = StraightSourceOffset(p, c, Bpp);
+  const std::size_t bytes = std::size_t(c.Width()) * Bpp;
+  for (Rows r(dst, src, p, c); r.More(); r.Next()) std::memcpy(r.Dst(), r.Src() + offset, bytes);
 }
 
 template <int Bpp>
 void KeyBlit(const PixelBuffer& dst, const PixelBuffer& src, const BlitParams& p) {
+  RECT c;
+  if (!Written(p, c)) return;
   const KeyRange key = MakeKey(p, src.layout);
-  DriveStraight(dst, src, p, [&key](BYTE* d, const BYTE* s, LONG n) { KeyRowPortable<Bpp>(d, s, n, key); });
+  const std::ptrdiff_t offset = StraightSourceOffset(p, c, Bpp);
+  for (Rows r(dst, src, p, c); r.More(); r.Next()) KeyRowPortable<Bpp>(r.Dst(), r.Src() + offset, c.Width(), key);
 }
 
-template <int Bpp>
+template <int Bpp, bool Keyed>
 void MappedBlit(const PixelBuffer& dst, const PixelBuffer& src, const BlitParams& p) {
-  DriveMapped(dst, src, p, [](BYTE* d, const BYTE* s, const std::int32_t* off, LONG n) {
-    for (LONG k = 0; k < n; ++k) StorePixel<Bpp>(d + k * Bpp, LoadPixel<Bpp>(s + off[k]));
-  });
-}
-
-template <int Bpp>
-void KeyMappedBlit(const PixelBuffer& dst, const PixelBuffer& src, const BlitParams& p) {
+  RECT c;
+  if (!Written(p, c)) return;
   const KeyRange key = MakeKey(p, src.layout);
-  DriveMapped(dst, src, p, [&key](BYTE* d, const BYTE* s, const std::int32_t* off, LONG n) {
-    for (LONG k = 0; k < n; ++k) {
-      const DWORD v = LoadPixel<Bpp>(s + off[k]);
-      if (!key.Keyed(v)) StorePixel<Bpp>(d + k * Bpp, v);
+  for (ColumnChunks cols(p, c, Bpp); cols.More(); cols.Next())
+    for (Rows r(dst, src, p, cols.Rect()); r.More(); r.Next()) {
+      if constexpr (Keyed) KeyMappedRowPortable<Bpp>(r.Dst(), r.Src(), cols.Offsets(), cols.Count(), key);
+      else MappedRowPortable<Bpp>(r.Dst(), r.Src(), cols.Offsets(), cols.Count());
     }
-  });
 }
 
 // Fills through memset when every byte of the pixel is the same, otherwise by copying a block
@@ -58,23 +80,24 @@ void FillBlit(const PixelBuffer& dst, const RECT& rect, DWORD raw) {
   BYTE pattern[16 * Bpp];
   for (int k = 0; k < 16; ++k) StorePixel<Bpp>(pattern + k * Bpp, raw);
   const bool uniform = std::memcmp(pattern, pattern + 1, sizeof pattern - 1) == 0;
-  DriveFill(dst, rect, [&](BYTE* d, std::ptrdiff_t count) {
-    std::size_t bytes = std::size_t(count) * Bpp;
+  for (FillRuns run(dst, rect); run.More(); run.Next()) {
+    BYTE* d = run.Dst();
+    std::size_t bytes = std::size_t(run.Count()) * Bpp;
     if (uniform) {
       std::memset(d, pattern[0], bytes);
-      return;
+      continue;
     }
     for (; bytes >= sizeof pattern; bytes -= sizeof pattern, d += sizeof pattern) std::memcpy(d, pattern, sizeof pattern);
     std::memcpy(d, pattern, bytes);
-  });
+  }
 }
 
 template <int Bpp>
 void AddForPixelSize(RoutineTable& t) {
   t.SetSameLayout(Bpp, false, false, CopyBlit<Bpp>);
   t.SetSameLayout(Bpp, true, false, KeyBlit<Bpp>);
-  t.SetSameLayout(Bpp, false, true, MappedBlit<Bpp>);
-  t.SetSameLayout(Bpp, true, true, KeyMappedBlit<Bpp>);
+  t.SetSameLayout(Bpp, false, true, MappedBlit<Bpp, false>);
+  t.SetSameLayout(Bpp, true, true, MappedBlit<Bpp, true>);
   t.SetFill(Bpp, FillBlit<Bpp>);
 }
 

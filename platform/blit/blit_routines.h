@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "platform/blit/blit.h"
 #include "platform/blit/pixel_io.h"
@@ -37,9 +38,14 @@ void AddSse2Routines(RoutineTable& table);
 void AddAvx2Routines(RoutineTable& table);
 #endif
 
-// Keyed row copy of count pixels, a pixel at a time; the vector kernels finish short rows with it.
+// Row kernels in plain C++ that the vector kernels finish rows with. Mapped rows take the
+// source-column table of DriveMapped.
 template <int Bpp>
 void KeyRowPortable(BYTE* dst, const BYTE* src, LONG count, const KeyRange& key);
+template <int Bpp>
+void MappedRowPortable(BYTE* dst, const BYTE* srcRow, const std::int32_t* offsets, LONG count);
+template <int Bpp>
+void KeyMappedRowPortable(BYTE* dst, const BYTE* srcRow, const std::int32_t* offsets, LONG count, const KeyRange& key);
 #if defined(__x86_64__) || defined(__i386__)
 // SSE2 keyed row for 1-, 2- and 4-byte pixels; the AVX2 kernels finish short rows with it.
 template <int Bpp>

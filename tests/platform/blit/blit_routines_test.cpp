@@ -32,6 +32,7 @@ const Geometry kGeometries[] = {
     {"odd sizes", 40, 20, {1, 2, 38, 15}, 41, 16, {2, 1, 39, 14}, {2, 1, 39, 14}},
     {"clipped", 40, 30, {0, 0, 40, 30}, 40, 30, {0, 0, 40, 30}, {3, 4, 37, 25}},
     {"twice the size", 24, 16, {2, 1, 22, 16}, 41, 31, {0, 0, 40, 30}, {0, 0, 40, 30}},
+    {"twice the size, clipped to an odd column", 24, 16, {1, 0, 23, 16}, 50, 33, {3, 0, 47, 32}, {4, 1, 46, 31}},
     {"odd enlargement", 7, 5, {0, 0, 7, 5}, 25, 19, {1, 1, 24, 18}, {1, 1, 24, 18}},
     {"reduction", 80, 16, {0, 0, 80, 16}, 30, 9, {2, 1, 25, 8}, {2, 1, 25, 8}},
     {"stretch clipped", 10, 10, {0, 0, 10, 10}, 40, 30, {0, 0, 40, 30}, {5, 3, 33, 29}},
@@ -41,6 +42,7 @@ const Geometry kGeometries[] = {
     {"both mirrors stretched and clipped", 20, 12, {1, 1, 19, 11}, 45, 30, {2, 3, 45, 30}, {4, 3, 40, 29}, true, true},
     // Wider than one chunk of the column table.
     {"wide enlargement", 1100, 2, {0, 0, 1100, 2}, 2300, 3, {0, 0, 2300, 3}, {7, 0, 2291, 3}},
+    {"wide, twice the size", 1100, 2, {0, 0, 1100, 2}, 2300, 3, {0, 0, 2200, 3}, {7, 0, 2191, 3}},
     {"wide mirror", 1100, 2, {0, 0, 1100, 2}, 2300, 3, {0, 0, 2300, 3}, {7, 0, 2291, 3}, true, false},
 };
 
@@ -64,7 +66,7 @@ std::string FirstDifference(const TestImage& a, const TestImage& b) {
   const auto& y = b.Bytes();
   for (std::size_t i = 0; i < x.size(); ++i)
     if (x[i] != y[i]) {
-      const std::ptrdiff_t offset = std::ptrdiff_t(i) - 1;
+      const std::ptrdiff_t offset = std::ptrdiff_t(i) - (a.Buffer().bits - x.data());
       const LONG pitch = a.Buffer().pitch;
       return "byte " + std::to_string(offset % pitch) + " of row " + std::to_string(offset / pitch) + ": generic " +
              std::to_string(x[i]) + ", routine " + std::to_string(y[i]);
@@ -99,18 +101,19 @@ TEST_P(FastRoutines, FillExactlyWhatTheGenericFillDoes) {
   const RECT rects[] = {{0, 0, 37, 9}, {3, 2, 36, 8}, {5, 5, 6, 6}, {0, 4, 37, 5}};
   for (PixelLayout layout : kAllLayouts)
     for (LONG padding : {0, 3})  // padding 0: rows are contiguous and fill as one run
-      for (const RECT& r : rects)
-        for (DWORD raw : {0x00000000u, 0x5A5A5A5Au, 0x80123456u}) {
-          SCOPED_TRACE(::testing::Message() << "layout " << int(layout) << ", padding " << padding << ", rect "
-                                            << r.Left << "," << r.Top << "," << r.Right << "," << r.Bottom
-                                            << ", value " << raw);
-          TestImage expected(layout, 37, 9, padding);
-          expected.Randomize(3);
-          TestImage actual = expected;
-          FillGeneric(expected.Buffer(), r, raw);
-          SelectFill(layout, isa)(actual.Buffer(), r, raw);
-          EXPECT_EQ(FirstDifference(expected, actual), "");
-        }
+      for (LONG start : {0, 1})    // pixels on or off their natural alignment
+        for (const RECT& r : rects)
+          for (DWORD raw : {0x00000000u, 0x5A5A5A5Au, 0x80123456u}) {
+            SCOPED_TRACE(::testing::Message() << "layout " << int(layout) << ", padding " << padding << ", start "
+                                              << start << ", rect " << r.Left << "," << r.Top << "," << r.Right
+                                              << "," << r.Bottom << ", value " << raw);
+            TestImage expected(layout, 37, 9, padding, start);
+            expected.Randomize(3);
+            TestImage actual = expected;
+            FillGeneric(expected.Buffer(), r, raw);
+            SelectFill(layout, isa)(actual.Buffer(), r, raw);
+            EXPECT_EQ(FirstDifference(expected, actual), "");
+          }
 }
 
 // The table must really hold fast routines for same-layout blits (otherwise the comparison

@@ -1,6 +1,7 @@
 // A pixel buffer that owns its memory, for blit tests. Rows carry padding bytes (and the pitch
-// is odd where the layout allows it) so a routine that writes outside its rectangle, or assumes
-// aligned rows, changes bytes a comparison sees.
+// is odd where the layout allows it) and the first row starts one byte into the memory by
+// default, so a routine that writes outside its rectangle, or assumes aligned rows, changes
+// bytes a comparison sees.
 #pragma once
 
 #include <array>
@@ -15,18 +16,18 @@ namespace plat::test {
 
 class TestImage {
  public:
-  TestImage(PixelLayout layout, LONG width, LONG height, LONG padding = 5)
-      : bytes_(std::size_t(width * Info(layout).bytesPerPixel + padding) * height + 1, 0xA5) {
+  TestImage(PixelLayout layout, LONG width, LONG height, LONG padding = 5, LONG start = 1)
+      : start_(start), bytes_(std::size_t(width * Info(layout).bytesPerPixel + padding) * height + start, 0xA5) {
     buf_.layout = layout;
     buf_.width = width;
     buf_.height = height;
     buf_.pitch = width * Info(layout).bytesPerPixel + padding;
-    buf_.bits = bytes_.data() + 1;  // odd start address
+    buf_.bits = bytes_.data() + start_;
     for (int i = 0; i < 256; ++i) palette_[i] = PALETTEENTRY{BYTE(i * 7), BYTE(255 - i), BYTE(i * 3), 0};
     buf_.palette = palette_.data();
   }
-  TestImage(const TestImage& o) : bytes_(o.bytes_), palette_(o.palette_), buf_(o.buf_) {
-    buf_.bits = bytes_.data() + 1;
+  TestImage(const TestImage& o) : start_(o.start_), bytes_(o.bytes_), palette_(o.palette_), buf_(o.buf_) {
+    buf_.bits = bytes_.data() + start_;
     buf_.palette = palette_.data();
   }
   TestImage& operator=(const TestImage&) = delete;
@@ -66,6 +67,7 @@ class TestImage {
   }
 
  private:
+  LONG start_;
   std::vector<BYTE> bytes_;
   std::array<PALETTEENTRY, 256> palette_;
   PixelBuffer buf_;

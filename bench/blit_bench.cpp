@@ -1,0 +1,227 @@
+// Our blitter against SDL2's software blitter on the same pixels, in one process: the frame's
+// fill, 25 keyed chips, a keyed sprite enlarged two times and the keyed work surface enlarged
+// onto a 640x480 buffer, in RGB565 and XRGB8888, with memset and memcpy of the same bytes as
+// the floor. Ends with one summary line per comparison.
+//
+// SDL runs without a video subsystem; both blitters draw into the same SDL surfaces' memory.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/blit/blit.h"
+
+namespace {
+
+using plat::PixelLayout;
+
+struct Format {
+  const char* name;
+  Uint32 sdlFormat;
+  PixelLayout layout;
+};
+
+constexpr Format kFormats[] = {{"RGB565", SDL_PIXELFORMAT_RGB565, PixelLayout::RGB565},
+                               {"XRGB8888", SDL_PIXELFORMAT_XRGB8888, PixelLayout::XRGB8888}};
+
+struct SurfaceDeleter {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+Surface MakeSurface(const Format& f, int w, int h) {
+  Surface s(SDL_CreateRGBSurfaceWithFormat(0, w, h, SDL_BITSPERPIXEL(f.sdlFormat), f.sdlFormat));
+  if (!s) {
+    std::fprintf(stderr, "SDL_CreateRGBSurfaceWithFormat: %s\n", SDL_GetError());
+    std::exit(1);
+  }
+  return s;
+}
+
+plat::PixelBuffer View(const Surface& s, PixelLayout layout) {
+  return {static_cast<BYTE*>(s->pixels), s->pitch, s->w, s->h, layout, nullptr};
+}
+
+void Store(const Surface& s, int x, int y, DWORD v) {
+  BYTE* p = static_cast<BYTE*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
+  std::memcpy(p, &v, s->format->BytesPerPixel);  // little-endian: the low bytes
+}
+
+// Picture-like content: opaque blobs of random colours on the key colour, about a third keyed.
+void PaintSprites(const Format& f, const Surface& s, int cell, DWORD key, std::uint32_t seed) {
+  std::mt19937 rng(seed);
+  for (int cy = 0; cy < s->h; cy += cell)
+    for (int cx = 0; cx < s->w; cx += cell) {
+      const int radius = cell * (35 + int(rng() % 15)) / 100;
+      for (int y = cy; y < std::min(cy + cell, s->h); ++y)
+        for (int x = cx; x < std::min(cx + cell, s->w); ++x) {
+          const int dx = 2 * (x - cx) + 1 - cell, dy = 2 * (y - cy) + 1 - cell;
+          DWORD v = key;
+          if (dx * dx + dy * dy <= 4 * radius * radius) {
+            do v = plat::PackRGB(f.layout, BYTE(rng()), BYTE(rng()), BYTE(rng()));
+            while (v == key);
+          }
+          Store(s, x, y, v);
+        }
+    }
+}
+
+// The surfaces of one format and the operations on them, ours and SDL's.
+struct Scene {
+  Format f;
+  DWORD key, fillColour;
+  Surface work, sheet, sprite, spriteDst, big, bigCopy, frame;
+  std::vector<SDL_Rect> tileSrc, tileDst;
+
+  explicit Scene(const Format& format)
+      : f(format),
+        key(plat::PackRGB(f.layout, 255, 0, 255)),
+        fillColour(plat::PackRGB(f.layout, 40, 60, 90)),  // bytes differ, so no byte fill applies
+        work(MakeSurface(f, 320, 240)),
+        sheet(MakeSurface(f, 80, 16)),
+        sprite(MakeSurface(f, 64, 64)),
+        spriteDst(MakeSurface(f, 128, 128)),
+        big(MakeSurface(f, 640, 480)),
+        bigCopy(MakeSurface(f, 640, 480)),
+        frame(MakeSurface(f, 320, 240)) {
+    PaintSprites(f, sheet, 16, key, 1);
+    PaintSprites(f, sprite, 64, key, 2);
+    PaintSprites(f, frame, 40, key, 3);
+    for (const Surface* s : {&sheet, &sprite, &frame}) SDL_SetColorKey(s->get(), SDL_TRUE, key);
+    for (int i = 0; i < 25; ++i) {
+      tileSrc.push_back({(i % 5) * 16, 0, 16, 16});
+      tileDst.push_back({12 + (i % 5) * 61, 10 + (i / 5) * 45, 16, 16});
+    }
+  }
+
+  plat::BlitParams Keyed(const SDL_Rect& s, const SDL_Rect& d) const {
+    const RECT dst{d.x, d.y, d.x + d.w, d.y + d.h};
+    return {{s.x, s.y, s.x + s.w, s.y + s.h}, dst, dst, true, key, key};
+  }
+
+  std::size_t WorkBytes() const { return std::size_t(work->pitch) * work->h; }
+
+  void OursFill() const { plat::Fill(View(work, f.layout), {0, 0, 320, 240}, fillColour); }
+  void SdlFill() const { SDL_FillRect(work.get(), nullptr, fillColour); }
+  void Memset() const { std::memset(work->pixels, int(fillColour & 0xFF), WorkBytes()); }
+
+  void OursTiles() const {
+    const plat::PixelBuffer dst = View(work, f.layout), src = View(sheet, f.layout);
+    for (int i = 0; i < 25; ++i) plat::Blit(dst, src, Keyed(tileSrc[i], tileDst[i]));
+  }
+  void SdlTiles() const {
+    for (int i = 0; i < 25; ++i) {
+      SDL_Rect d = tileDst[i];
+      SDL_BlitSurface(sheet.get(), &tileSrc[i], work.get(), &d);
+    }
+  }
+
+  void OursStretch(const Surface& src, const Surface& dst) const {
+    plat::Blit(View(dst, f.layout), View(src, f.layout), Keyed({0, 0, src->w, src->h}, {0, 0, dst->w, dst->h}));
+  }
+  void SdlStretch(const Surface& src, const Surface& dst) const {
+    SDL_Rect d{0, 0, dst->w, dst->h};
+    SDL_BlitScaled(src.get(), nullptr, dst.get(), &d);
+  }
+  // The enlarged destination's bytes, copied from a buffer of the same size.
+  void MemcpyBig() const { std::memcpy(big->pixels, bigCopy->pixels, std::size_t(big->pitch) * big->h); }
+};
+
+// Records each benchmark's CPU time per iteration for the summary. CPU time rather than wall
+// time: the machines these run on are shared, and time spent descheduled is neither side's.
+class SummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) times_[r.benchmark_name()] = r.GetAdjustedCPUTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  double Time(const std::string& name) const {
+    const auto it = times_.find(name);
+    return it == times_.end() ? 0.0 : it->second;
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+void Register(const std::string& name, std::function<void()> body) {
+  benchmark::RegisterBenchmark(name.c_str(),
+                               [body](benchmark::State& state) {
+                                 for (auto _ : state) {
+                                   body();
+                                   benchmark::ClobberMemory();
+                                 }
+                               })
+      ->Unit(benchmark::kMicrosecond);
+}
+
+struct Comparison {
+  std::string operation;
+  std::string format;
+  std::string peer;  // "SDL2", "memset" or "memcpy"
+  double goal;       // wanted speed-up over the peer (a peer at least this much slower), 0: none
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (SDL_Init(0) != 0) {
+    std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
+    return 1;
+  }
+  std::vector<std::unique_ptr<Scene>> scenes;
+  std::vector<Comparison> comparisons;
+  for (const Format& f : kFormats) {
+    const Scene& s = *scenes.emplace_back(std::make_unique<Scene>(f));
+    const std::string fmt = f.name;
+    Register("fill/" + fmt + "/ours", [&s] { s.OursFill(); });
+    Register("fill/" + fmt + "/SDL2", [&s] { s.SdlFill(); });
+    Register("fill/" + fmt + "/memset", [&s] { s.Memset(); });
+    Register("tiles/" + fmt + "/ours", [&s] { s.OursTiles(); });
+    Register("tiles/" + fmt + "/SDL2", [&s] { s.SdlTiles(); });
+    Register("keyed stretch 64x64->128x128/" + fmt + "/ours", [&s] { s.OursStretch(s.sprite, s.spriteDst); });
+    Register("keyed stretch 64x64->128x128/" + fmt + "/SDL2", [&s] { s.SdlStretch(s.sprite, s.spriteDst); });
+    Register("keyed 320x240->640x480/" + fmt + "/ours", [&s] { s.OursStretch(s.frame, s.big); });
+    Register("keyed 320x240->640x480/" + fmt + "/SDL2", [&s] { s.SdlStretch(s.frame, s.big); });
+    Register("keyed 320x240->640x480/" + fmt + "/memcpy", [&s] { s.MemcpyBig(); });
+    const double tilesGoal = f.layout == PixelLayout::RGB565 ? 2.5 : 1.8;
+    const double bigGoal = f.layout == PixelLayout::RGB565 ? 4.0 : 3.0;
+    comparisons.push_back({"fill", fmt, "memset", 1 / 1.15});
+    comparisons.push_back({"fill", fmt, "SDL2", 0});
+    comparisons.push_back({"tiles", fmt, "SDL2", tilesGoal});
+    comparisons.push_back({"keyed stretch 64x64->128x128", fmt, "SDL2", 8});
+    comparisons.push_back({"keyed 320x240->640x480", fmt, "SDL2", bigGoal});
+    comparisons.push_back({"keyed 320x240->640x480", fmt, "memcpy", 0});
+  }
+
+  benchmark::Initialize(&argc, argv);
+  SummaryReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+
+  std::printf("\nSummary (CPU microseconds per operation; speed-up = peer time / our time)\n");
+  for (const Comparison& c : comparisons) {
+    const double ours = reporter.Time(c.operation + "/" + c.format + "/ours");
+    const double peer = reporter.Time(c.operation + "/" + c.format + "/" + c.peer);
+    if (ours <= 0 || peer <= 0) continue;  // filtered out on the command line
+    const bool isSdl = c.peer == "SDL2";
+    std::printf("%s %s: ours %.2f %s %.2f %s %.2fx", c.operation.c_str(), c.format.c_str(), ours, c.peer.c_str(),
+                peer, isSdl ? "speed-up" : "ratio", isSdl ? peer / ours : ours / peer);
+    if (c.goal > 0) {
+      const bool met = peer / ours >= c.goal;
+      if (isSdl) std::printf("  (goal >= %.1fx: %s)", c.goal, met ? "met" : "missed");
+      else std::printf("  (goal <= %.2fx: %s)", 1 / c.goal, met ? "met" : "missed");
+    }
+    std::printf("\n");
+  }
+  scenes.clear();
+  SDL_Quit();
+  return 0;
+}
