@@ -68,6 +68,7 @@ class FontSystem {
 
   bool Match(const LOGFONTA& font, FontMatch& match);
   FontFace* Resolve(const LOGFONTA& font);
+  FontFace* Fallback(char32_t c, int em, bool synthBold, bool synthItalic);
 
  private:
   FT_Face DesignFace(const FontMatch& match, DesignMetrics& metrics);
@@ -206,6 +207,41 @@ FontFace* FontSystem::Resolve(const LOGFONTA& font) {
   return face;
 }
 
+// The sans font fontconfig prefers among those that have the character, or null.
+FontFace* FontSystem::Fallback(char32_t c, int em, bool synthBold, bool synthItalic) {
+  if (!config_) return nullptr;
+  FcPattern* pattern = FcPatternCreate();
+  FcCharSet* wanted = FcCharSetCreate();
+  FcCharSetAddChar(wanted, c);
+  FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+  FcCharSetDestroy(wanted);
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(config_, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* found = FcFontMatch(config_, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (!found) return nullptr;
+  FcCharSet* has = nullptr;
+  FcChar8* file = nullptr;
+  FontMatch match;
+  const bool covers = FcPatternGetCharSet(found, FC_CHARSET, 0, &has) == FcResultMatch &&
+                      FcCharSetHasChar(has, c) &&
+                      FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch;
+  if (covers) {
+    match.file = reinterpret_cast<const char*>(file);
+    FcPatternGetInteger(found, FC_INDEX, 0, &match.index);
+    match.synthBold = synthBold;
+    match.synthItalic = synthItalic;
+  }
+  FcPatternDestroy(found);
+  if (!covers) return nullptr;
+  LOGFONTA size{};
+  size.lfHeight = -em;
+  return Face(size, match);
+}
+
 }  // namespace
 
 bool MatchFont(const LOGFONTA& font, FontMatch& match) { return Fonts().Match(font, match); }
@@ -238,11 +274,19 @@ FontFace::FontFace(FT_Face face, bool synthBold, bool synthItalic)
 FontFace::~FontFace() { FT_Done_Face(face_); }
 
 const Glyph& FontFace::GlyphOf(char32_t c) {
-  auto it = glyphs_.find(c);
-  if (it != glyphs_.end()) return it->second;
-  Glyph& g = glyphs_[c];
+  if (auto it = glyphs_.find(c); it != glyphs_.end()) return it->second;
   const FT_UInt index = FT_Get_Char_Index(face_, c);
-  if (FT_Load_Glyph(face_, index, FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP) != 0) return g;
+  if (index == 0 && c >= 0x20) {
+    FontFace* other = Fonts().Fallback(c, em_, synthBold_, synthItalic_);
+    if (other && other != this) return glyphs_.emplace(c, other->GlyphOf(c)).first->second;
+  }
+  Glyph& g = glyphs_[c];
+  Render(index, g);
+  return g;
+}
+
+bool FontFace::Render(unsigned index, Glyph& g) {
+  if (FT_Load_Glyph(face_, index, FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP) != 0) return false;
   FT_GlyphSlot slot = face_->glyph;
   if (synthBold_ && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
     FT_Outline_EmboldenXY(&slot->outline, 64, 0);  // one pixel wider, as the window system does
@@ -250,7 +294,7 @@ const Glyph& FontFace::GlyphOf(char32_t c) {
   }
   if (synthItalic_) FT_GlyphSlot_Oblique(slot);
   g.advance = Round26_6(slot->advance.x);
-  if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) return g;
+  if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) return false;
   const FT_Bitmap& bm = slot->bitmap;
   g.left = slot->bitmap_left;
   g.top = slot->bitmap_top;
@@ -261,7 +305,7 @@ const Glyph& FontFace::GlyphOf(char32_t c) {
     const unsigned char* row = bm.buffer + std::ptrdiff_t(y) * bm.pitch;
     for (int x = 0; x < g.width; ++x) g.ink[std::size_t(y) * g.width + x] = (row[x >> 3] >> (7 - (x & 7))) & 1;
   }
-  return g;
+  return true;
 }
 
 }  // namespace plat::gdi

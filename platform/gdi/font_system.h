@@ -57,10 +57,13 @@ class FontFace {
   int LineThickness() const { return lineThickness_; }
   bool SynthBold() const { return synthBold_; }
 
-  // The glyph of a character (the face's missing-glyph shape when it has none).
+  // The glyph of a character. A character the face lacks is drawn from another installed
+  // font that has it (at the same size and style), else as the face's missing-glyph shape.
   const Glyph& GlyphOf(char32_t c);
 
  private:
+  bool Render(unsigned index, Glyph& glyph);  // a glyph index of the face
+
   FT_FaceRec_* face_;
   bool synthBold_, synthItalic_;
   int ascent_ = 0, descent_ = 0, em_ = 0, averageWidth_ = 0, maxWidth_ = 0;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/gdi/font_system.h"
 #include "tests/platform/gdi/test_surface.h"
@@ -129,6 +131,24 @@ TEST(Fonts, AMissingFaceFallsBackToTheDefaultSansFont) {
   for (LONG y = 0; y < 20; ++y)
     for (LONG x = 0; x < 40; ++x) ink += s.Raw(x, y) != 0;
   EXPECT_GT(ink, 10);
+}
+
+// The default sans font has no kanji: they come from a font that has them, not as the same
+// missing-glyph box.
+TEST(Fonts, CharactersTheFaceLacksAreDrawnFromAFontThatHasThem) {
+  std::vector<DWORD> shapes[2];
+  const char* kanji[] = {"漢", "字"};
+  for (int i = 0; i < 2; ++i) {
+    TestSurface s(24, 24, PixelLayout::XRGB8888);
+    WithFont f(s.dc(), Font("DejaVu Sans", -16));
+    SetTextColor(s.dc(), RGB(255, 255, 255));
+    SetBkColor(s.dc(), RGB(0, 0, 0));
+    ASSERT_TRUE(TextOutA(s.dc(), 0, 0, kanji[i], 3));
+    for (LONG y = 0; y < 24; ++y)
+      for (LONG x = 0; x < 24; ++x) shapes[i].push_back(s.Raw(x, y));
+  }
+  EXPECT_NE(shapes[0], shapes[1]);
+  EXPECT_GT(std::count(shapes[0].begin(), shapes[0].end(), 0xFFFFFFu), 30);
 }
 
 // Opaque text on a buffer prefilled with a sentinel: inside the box every pixel is the text
