@@ -71,6 +71,7 @@ class FontSystem {
   FontFace* Fallback(char32_t c, int em, bool synthBold, bool synthItalic);
 
  private:
+  FcPattern* BestFont(FcPattern* pattern);
   FT_Face DesignFace(const FontMatch& match, DesignMetrics& metrics);
   FontFace* Face(const LOGFONTA& font, const FontMatch& match);
 
@@ -106,11 +107,7 @@ bool FontSystem::Match(const LOGFONTA& font, FontMatch& match) {
   if (font.lfCharSet == kShiftJisCharset) {
     FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
   }
-  FcConfigSubstitute(config_, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  FcPattern* found = FcFontMatch(config_, pattern, &result);
-  FcPatternDestroy(pattern);
+  FcPattern* found = BestFont(pattern);
   if (!found) return false;
 
   FcChar8* file = nullptr;
@@ -137,6 +134,17 @@ bool FontSystem::Match(const LOGFONTA& font, FontMatch& match) {
   }
   FcPatternDestroy(found);
   return ok;
+}
+
+// The installed font closest to a pattern after the configuration's substitutions, or null.
+// Takes the pattern; the caller destroys the result.
+FcPattern* FontSystem::BestFont(FcPattern* pattern) {
+  FcConfigSubstitute(config_, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* found = FcFontMatch(config_, pattern, &result);
+  FcPatternDestroy(pattern);
+  return found;
 }
 
 FT_Face FontSystem::DesignFace(const FontMatch& match, DesignMetrics& metrics) {
@@ -217,11 +225,7 @@ FontFace* FontSystem::Fallback(char32_t c, int em, bool synthBold, bool synthIta
   FcCharSetDestroy(wanted);
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
   FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(config_, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  FcPattern* found = FcFontMatch(config_, pattern, &result);
-  FcPatternDestroy(pattern);
+  FcPattern* found = BestFont(pattern);
   if (!found) return nullptr;
   FcCharSet* has = nullptr;
   FcChar8* file = nullptr;
