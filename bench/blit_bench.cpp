@@ -77,7 +77,7 @@ void PaintSprites(const Format& f, const Surface& s, int cell, DWORD key, std::u
 struct Scene {
   Format f;
   DWORD key, fillColour;
-  Surface work, sheet, sprite, spriteDst, big, bigCopy, frame;
+  Surface work, sheet, sprite, spriteDst, oddDst, big, bigCopy, frame;
   std::vector<SDL_Rect> tileSrc, tileDst;
 
   explicit Scene(const Format& format)
@@ -88,6 +88,7 @@ struct Scene {
         sheet(MakeSurface(f, 80, 16)),
         sprite(MakeSurface(f, 64, 64)),
         spriteDst(MakeSurface(f, 128, 128)),
+        oddDst(MakeSurface(f, 100, 100)),
         big(MakeSurface(f, 640, 480)),
         bigCopy(MakeSurface(f, 640, 480)),
         frame(MakeSurface(f, 320, 240)) {
@@ -133,6 +134,17 @@ struct Scene {
   // The enlarged destination's bytes, copied from a buffer of the same size.
   void MemcpyBig() const { std::memcpy(big->pixels, bigCopy->pixels, std::size_t(big->pitch) * big->h); }
 };
+
+// Whether two ways of drawing into a surface leave the same pixels, from the same start.
+bool SamePixels(const Surface& target, const std::function<void()>& a, const std::function<void()>& b) {
+  const std::size_t bytes = std::size_t(target->pitch) * target->h;
+  std::memset(target->pixels, 0x11, bytes);
+  a();
+  const std::vector<BYTE> first(static_cast<BYTE*>(target->pixels), static_cast<BYTE*>(target->pixels) + bytes);
+  std::memset(target->pixels, 0x11, bytes);
+  b();
+  return std::memcmp(first.data(), target->pixels, bytes) == 0;
+}
 
 // Records each benchmark's CPU time per iteration for the summary. CPU time rather than wall
 // time: the machines these run on are shared, and time spent descheduled is neither side's.
@@ -188,6 +200,9 @@ int main(int argc, char** argv) {
     Register("tiles/" + fmt + "/SDL2", [&s] { s.SdlTiles(); });
     Register("keyed stretch 64x64->128x128/" + fmt + "/ours", [&s] { s.OursStretch(s.sprite, s.spriteDst); });
     Register("keyed stretch 64x64->128x128/" + fmt + "/SDL2", [&s] { s.SdlStretch(s.sprite, s.spriteDst); });
+    // Not a whole multiple: the table path without the 2x kernels, for information.
+    Register("keyed stretch 64x64->100x100/" + fmt + "/ours", [&s] { s.OursStretch(s.sprite, s.oddDst); });
+    Register("keyed stretch 64x64->100x100/" + fmt + "/SDL2", [&s] { s.SdlStretch(s.sprite, s.oddDst); });
     Register("keyed 320x240->640x480/" + fmt + "/ours", [&s] { s.OursStretch(s.frame, s.big); });
     Register("keyed 320x240->640x480/" + fmt + "/SDL2", [&s] { s.SdlStretch(s.frame, s.big); });
     Register("keyed 320x240->640x480/" + fmt + "/memcpy", [&s] { s.MemcpyBig(); });
@@ -197,8 +212,22 @@ int main(int argc, char** argv) {
     comparisons.push_back({"fill", fmt, "SDL2", 0});
     comparisons.push_back({"tiles", fmt, "SDL2", tilesGoal});
     comparisons.push_back({"keyed stretch 64x64->128x128", fmt, "SDL2", 8});
+    comparisons.push_back({"keyed stretch 64x64->100x100", fmt, "SDL2", 0});
     comparisons.push_back({"keyed 320x240->640x480", fmt, "SDL2", bigGoal});
     comparisons.push_back({"keyed 320x240->640x480", fmt, "memcpy", 0});
+  }
+
+  // Both sides must do the same work: the same pixels for fills and keyed copies. Stretches
+  // may differ where the two pick source pixels by different rounding.
+  for (const auto& scene : scenes) {
+    const Scene& s = *scene;
+    std::printf("%s, same pixels as SDL2: fill %s, tiles %s, keyed 2x stretch %s, keyed 64->100 stretch %s\n", s.f.name,
+                SamePixels(s.work, [&] { s.OursFill(); }, [&] { s.SdlFill(); }) ? "yes" : "NO",
+                SamePixels(s.work, [&] { s.OursTiles(); }, [&] { s.SdlTiles(); }) ? "yes" : "NO",
+                SamePixels(s.big, [&] { s.OursStretch(s.frame, s.big); }, [&] { s.SdlStretch(s.frame, s.big); }) ? "yes" : "no",
+                SamePixels(s.oddDst, [&] { s.OursStretch(s.sprite, s.oddDst); }, [&] { s.SdlStretch(s.sprite, s.oddDst); })
+                    ? "yes"
+                    : "no");
   }
 
   benchmark::Initialize(&argc, argv);
