@@ -64,20 +64,27 @@ TEST(Dib, EveryBitCountDecodesToTheSameColours) {
   // One row: red, green, blue, white, black.
   const COLORREF row[] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 255, 255), RGB(0, 0, 0)};
   const std::vector<RGBQUAD> table = {{0, 0, 255, 0}, {0, 255, 0, 0}, {255, 0, 0, 0}, {255, 255, 255, 0}, {0, 0, 0, 0}};
+  // Masks of a 5-6-5 bit-field bitmap, stored where the colour table would be.
+  const std::vector<RGBQUAD> masks565 = {{0x00, 0xF8, 0, 0}, {0xE0, 0x07, 0, 0}, {0x1F, 0x00, 0, 0}};
   struct Case {
     WORD bits;
     std::vector<BYTE> bytes;
+    DWORD compression = BI_RGB;
   } cases[] = {
       {4, {0x01, 0x23, 0x40}},
       {8, {0, 1, 2, 3, 4}},
       {16, {0x00, 0x7C, 0xE0, 0x03, 0x1F, 0x00, 0xFF, 0x7F, 0x00, 0x00}},
+      {16, {0x00, 0xF8, 0xE0, 0x07, 0x1F, 0x00, 0xFF, 0xFF, 0x00, 0x00}, BI_BITFIELDS},
       {24, {0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 0, 0, 0}},
       {32, {0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0, 255, 255, 255, 0, 0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.bits);
+    SCOPED_TRACE(testing::Message() << c.bits << " bits, compression " << c.compression);
     TestSurface s(5, 1, PixelLayout::RGB565);
-    Dib dib(5, 1, c.bits, c.bits <= 8 ? table : std::vector<RGBQUAD>{});
+    const bool bitFields = c.compression == BI_BITFIELDS;
+    Dib dib(5, 1, c.bits, c.bits <= 8 ? table : bitFields ? masks565 : std::vector<RGBQUAD>{});
+    dib.h().biCompression = c.compression;
+    if (bitFields) dib.h().biClrUsed = 0;
     std::memcpy(dib.Stored(0), c.bytes.data(), c.bytes.size());
     ASSERT_EQ(Copy(s, dib), 1);
     for (LONG x = 0; x < 5; ++x) {
