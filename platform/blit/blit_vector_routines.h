@@ -1,7 +1,8 @@
 // Routines shared by the vector instruction sets, written once over a vector type. A file
 // includes this only inside its instruction-set region and after all other headers (the ones
-// below included before the region too, so they stay compiled for the baseline); the vector
-// types are local to that file, so every instantiation here is compiled for its set alone.
+// below included before the region too, so they stay compiled for the baseline). Each file
+// names its vector type after its instruction set, so no instantiation here is shared between
+// files and each is compiled for its set alone.
 //
 // Vec<Lane>, for pixels of Lane = 1, 2 or 4 bytes, supplies:
 //   Reg, kPixelBytes, kVectorBytes, Splat(raw), Load(p), Store(p, reg);
