@@ -25,6 +25,7 @@ struct Tables {
     portable.blits.fill(BlitGeneric);
     portable.fills.fill(FillGeneric);
     blit_detail::AddPortableRoutines(portable);
+    blit_detail::AddPaletteRoutines(portable);
     byIsa[int(BlitIsa::SSE2)] = portable;
     byIsa[int(BlitIsa::AVX2)] = portable;
 #if defined(__x86_64__) || defined(__i386__)

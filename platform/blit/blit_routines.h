@@ -33,6 +33,7 @@ struct RoutineTable {
 // Each adds its routines over what the table holds already (the portable ones start from the
 // generic routine, the vector ones from the portable table).
 void AddPortableRoutines(RoutineTable& table);
+void AddPaletteRoutines(RoutineTable& table);
 #if defined(__x86_64__) || defined(__i386__)
 void AddSse2Routines(RoutineTable& table);
 void AddAvx2Routines(RoutineTable& table);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/platform/blit/test_image.h"
@@ -79,18 +80,25 @@ class FastRoutines : public ::testing::TestWithParam<BlitIsa> {};
 TEST_P(FastRoutines, DrawExactlyWhatTheGenericRoutineDraws) {
   const BlitIsa isa = GetParam();
   if (!IsaAvailable(isa)) GTEST_SKIP() << "instruction set not available here";
-  for (PixelLayout layout : kAllLayouts)
+  // Every layout onto itself, and palettized pictures onto every RGB layout.
+  std::vector<std::pair<PixelLayout, PixelLayout>> pairs;
+  for (PixelLayout layout : kAllLayouts) {
+    pairs.emplace_back(layout, layout);
+    if (layout != PixelLayout::Pal8) pairs.emplace_back(PixelLayout::Pal8, layout);
+  }
+  for (const auto& [from, to] : pairs)
     for (const Geometry& g : kGeometries)
       for (const Key& k : kKeys) {
-        SCOPED_TRACE(::testing::Message() << "layout " << int(layout) << ", " << g.name << ", " << k.name);
-        TestImage src(layout, g.srcW, g.srcH);
+        SCOPED_TRACE(::testing::Message() << "layouts " << int(from) << " -> " << int(to) << ", " << g.name << ", "
+                                          << k.name);
+        TestImage src(from, g.srcW, g.srcH);
         src.Randomize(17, {0x0F0F0F0F, 0x3C3C3C3C, 0xF81F});
-        TestImage expected(layout, g.dstW, g.dstH);
+        TestImage expected(to, g.dstW, g.dstH);
         expected.Randomize(29);
         TestImage actual = expected;
         const BlitParams p{g.src, g.dst, g.clip, k.on, k.low, k.high, g.mirrorLeftRight, g.mirrorUpDown};
         BlitGeneric(expected.Buffer(), src.Buffer(), p);
-        SelectBlit(layout, layout, p, isa)(actual.Buffer(), src.Buffer(), p);
+        SelectBlit(from, to, p, isa)(actual.Buffer(), src.Buffer(), p);
         EXPECT_EQ(FirstDifference(expected, actual), "");
       }
 }
@@ -116,9 +124,10 @@ TEST_P(FastRoutines, FillExactlyWhatTheGenericFillDoes) {
           }
 }
 
-// The table must really hold fast routines for same-layout blits (otherwise the comparison
-// above compares the generic routine with itself) and the generic one for conversions.
-TEST_P(FastRoutines, SameLayoutBlitsAreFastAndConversionsGeneric) {
+// The table must really hold fast routines for same-layout and palette blits (otherwise the
+// comparison above compares the generic routine with itself) and the generic one for the
+// other conversions.
+TEST_P(FastRoutines, SameLayoutAndPaletteBlitsAreFastOtherConversionsGeneric) {
   const BlitIsa isa = GetParam();
   if (!IsaAvailable(isa)) GTEST_SKIP() << "instruction set not available here";
   BlitParams p{{0, 0, 8, 8}, {0, 0, 8, 8}, {0, 0, 8, 8}};
@@ -130,7 +139,8 @@ TEST_P(FastRoutines, SameLayoutBlitsAreFastAndConversionsGeneric) {
         EXPECT_NE(SelectBlit(layout, layout, p, isa), &BlitGeneric) << int(layout);
         EXPECT_NE(SelectFill(layout, isa), &FillGeneric) << int(layout);
       }
-  EXPECT_EQ(SelectBlit(PixelLayout::Pal8, PixelLayout::RGB565, p, isa), &BlitGeneric);
+  EXPECT_NE(SelectBlit(PixelLayout::Pal8, PixelLayout::RGB565, p, isa), &BlitGeneric);
+  EXPECT_EQ(SelectBlit(PixelLayout::RGB565, PixelLayout::Pal8, p, isa), &BlitGeneric);
   EXPECT_EQ(SelectBlit(PixelLayout::XRGB8888, PixelLayout::ARGB8888, p, isa), &BlitGeneric);
 }
 
