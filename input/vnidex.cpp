@@ -1,8 +1,5 @@
 #include "input/vnidex.h"
 
-#include <cstring>
-#include <string>
-
 #include "framework/class_registry.h"
 #include "framework/exceptions.h"
 #include "framework/form.h"
@@ -159,12 +156,12 @@ void TVNIDEX::AddJoystick(const DIDEVICEINSTANCEA& instance) {
 
 bool TVNIDEX::ReadDevice(bool Merge, std::int32_t Index) {
   if (!Merge) FState = TVNIDState{};
-  if (Index == 0) return ReadKeyboard(Merge);
+  if (Index == 0) return ReadKeyboard();
   if (Index == 1) return ReadMouse();
   return ReadJoystick(Merge, Index);
 }
 
-bool TVNIDEX::ReadKeyboard(bool /*Merge*/) {
+bool TVNIDEX::ReadKeyboard() {
   if (!FKeyboard) return false;
   TVNIDKeyboardState keys{};
   if (FKeyboard->GetDeviceState(DIKEYBOARDSTATE_SIZE, keys.data()) != DI_OK) {

@@ -61,7 +61,7 @@ class TVNIDEX : public TComponent {
   bool HeldWithForceFeedback(const char* productName) const;
   void ReleaseDevices();
   HWND OwnerWindow() const;
-  bool ReadKeyboard(bool Merge);
+  bool ReadKeyboard();
   bool ReadMouse();
   bool ReadJoystick(bool Merge, std::int32_t Index);
 
