@@ -32,7 +32,7 @@ int Round26_6(FT_Pos v) { return int((v + 32) >> 6); }
 
 struct DesignMetrics {
   int unitsPerEm = 0;
-  int ascent = 0;   // the window system's cell: Windows ascent/descent of the OS/2 table
+  int ascent = 0;   // the window system's cell: usWinAscent/usWinDescent of the OS/2 table
   int descent = 0;
   int averageWidth = 0;
 };
