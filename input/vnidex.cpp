@@ -90,16 +90,19 @@ void TVNIDEX::Initialize() {
       FKeyboard) {
     InputCheckResult(FKeyboard->SetDataFormat(&c_dfDIKeyboard),
                      "DirectInputDeviceのデータフォーマット(キーボード)の指定に失敗しました");
-    InputCheckResult(FKeyboard->SetCooperativeLevel(window, DISCL_NONEXCLUSIVE | (FBackGround ? DISCL_BACKGROUND : DISCL_FOREGROUND)),
+    InputCheckResult(FKeyboard->SetCooperativeLevel(
+                         window, DISCL_NONEXCLUSIVE | (FBackGround ? DISCL_BACKGROUND : DISCL_FOREGROUND)),
                      kCooperativeLevelFailed);
   }
 
-  if (InputCheckResult(FDirectInput->CreateDevice(GUID_SysMouse, FMouse), "DirectInputDevice(マウス)の作成に失敗しました") ==
-          0 &&
+  if (InputCheckResult(FDirectInput->CreateDevice(GUID_SysMouse, FMouse),
+                       "DirectInputDevice(マウス)の作成に失敗しました") == 0 &&
       FMouse) {
-    InputCheckResult(FMouse->SetDataFormat(&c_dfDIMouse), "DirectInputDeviceのデータフォーマット(マウス)の指定に失敗しました");
+    InputCheckResult(FMouse->SetDataFormat(&c_dfDIMouse),
+                     "DirectInputDeviceのデータフォーマット(マウス)の指定に失敗しました");
     // The mouse follows the window whatever BackGround says.
-    InputCheckResult(FMouse->SetCooperativeLevel(window, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND), kCooperativeLevelFailed);
+    InputCheckResult(FMouse->SetCooperativeLevel(window, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND),
+                     kCooperativeLevelFailed);
   }
 
   FJoystickForceFeedback.fill(false);

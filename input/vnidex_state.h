@@ -20,7 +20,8 @@ struct TVNIDState {
   std::uint32_t POV[4];
   std::uint8_t Buttons[32];  // bit 7 set = pressed
 };
-static_assert(sizeof(TVNIDState) == sizeof(DIJOYSTATE) && offsetof(TVNIDState, Slider) == offsetof(DIJOYSTATE, rglSlider) &&
+static_assert(sizeof(TVNIDState) == sizeof(DIJOYSTATE) &&
+              offsetof(TVNIDState, Slider) == offsetof(DIJOYSTATE, rglSlider) &&
               offsetof(TVNIDState, POV) == offsetof(DIJOYSTATE, rgdwPOV) &&
               offsetof(TVNIDState, Buttons) == offsetof(DIJOYSTATE, rgbButtons));
 

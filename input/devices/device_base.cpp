@@ -39,8 +39,7 @@ HRESULT TDeviceBase::SetProperty(DIPROPID property, const DIPROPHEADER* header) 
   if (HRESULT r = Intercept(TDeviceCall::SetProperty, header ? header->dwObj : 0); r != DI_OK) return r;
   if (header == nullptr) return DIERR_INVALIDPARAM;
   if (property != DIPROP_RANGE || devType_ != DIDEVTYPE_JOYSTICK) return DIERR_UNSUPPORTED;
-  if (header->dwSize != sizeof(DIPROPRANGE) || header->dwHeaderSize != sizeof(DIPROPHEADER))
-    return DIERR_INVALIDPARAM;
+  if (header->dwSize != sizeof(DIPROPRANGE) || header->dwHeaderSize != sizeof(DIPROPHEADER)) return DIERR_INVALIDPARAM;
   const auto& range = *reinterpret_cast<const DIPROPRANGE*>(header);
   if (range.lMin >= range.lMax) return DIERR_INVALIDPARAM;
   const TRange value{range.lMin, range.lMax};

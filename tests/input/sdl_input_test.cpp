@@ -1,8 +1,9 @@
 // The SDL device layer: its scancode table, hat values, and what it does on a display without
 // a keyboard (SDL's offscreen driver), where no key can be pressed and no window has focus.
-#include <gtest/gtest.h>
+#include "input/devices/sdl/sdl_input.h"
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
@@ -10,7 +11,6 @@
 
 #include "input/devices/dinput_keys.h"
 #include "input/devices/sdl/sdl_devices.h"
-#include "input/devices/sdl/sdl_input.h"
 #include "input/devices/sdl/sdl_keymap.h"
 
 namespace {
@@ -24,16 +24,34 @@ std::map<int, int> KeyOf() {
 TEST(SdlKeymap, MapsTheKeysTheTablesUseToTheirKeyCodes) {
   const std::map<int, int> keyOf = KeyOf();
   const std::pair<SDL_Scancode, int> expected[] = {
-      {SDL_SCANCODE_UP, DIK_UP},          {SDL_SCANCODE_DOWN, DIK_DOWN},      {SDL_SCANCODE_LEFT, DIK_LEFT},
-      {SDL_SCANCODE_RIGHT, DIK_RIGHT},    {SDL_SCANCODE_KP_1, DIK_NUMPAD1},   {SDL_SCANCODE_KP_2, DIK_NUMPAD2},
-      {SDL_SCANCODE_KP_3, DIK_NUMPAD3},   {SDL_SCANCODE_KP_4, DIK_NUMPAD4},   {SDL_SCANCODE_KP_6, DIK_NUMPAD6},
-      {SDL_SCANCODE_KP_7, DIK_NUMPAD7},   {SDL_SCANCODE_KP_8, DIK_NUMPAD8},   {SDL_SCANCODE_KP_9, DIK_NUMPAD9},
-      {SDL_SCANCODE_KP_ENTER, DIK_NUMPADENTER}, {SDL_SCANCODE_RETURN, DIK_RETURN},
-      {SDL_SCANCODE_Z, DIK_Z},            {SDL_SCANCODE_X, DIK_X},            {SDL_SCANCODE_C, DIK_C},
-      {SDL_SCANCODE_A, DIK_A},            {SDL_SCANCODE_S, DIK_S},            {SDL_SCANCODE_D, DIK_D},
-      {SDL_SCANCODE_1, DIK_1},            {SDL_SCANCODE_9, DIK_9},            {SDL_SCANCODE_0, DIK_0},
-      {SDL_SCANCODE_SPACE, DIK_SPACE},    {SDL_SCANCODE_ESCAPE, DIK_ESCAPE},  {SDL_SCANCODE_RCTRL, DIK_RCONTROL},
-      {SDL_SCANCODE_KP_DIVIDE, DIK_DIVIDE}, {SDL_SCANCODE_SLASH, DIK_SLASH},
+      {SDL_SCANCODE_UP, DIK_UP},
+      {SDL_SCANCODE_DOWN, DIK_DOWN},
+      {SDL_SCANCODE_LEFT, DIK_LEFT},
+      {SDL_SCANCODE_RIGHT, DIK_RIGHT},
+      {SDL_SCANCODE_KP_1, DIK_NUMPAD1},
+      {SDL_SCANCODE_KP_2, DIK_NUMPAD2},
+      {SDL_SCANCODE_KP_3, DIK_NUMPAD3},
+      {SDL_SCANCODE_KP_4, DIK_NUMPAD4},
+      {SDL_SCANCODE_KP_6, DIK_NUMPAD6},
+      {SDL_SCANCODE_KP_7, DIK_NUMPAD7},
+      {SDL_SCANCODE_KP_8, DIK_NUMPAD8},
+      {SDL_SCANCODE_KP_9, DIK_NUMPAD9},
+      {SDL_SCANCODE_KP_ENTER, DIK_NUMPADENTER},
+      {SDL_SCANCODE_RETURN, DIK_RETURN},
+      {SDL_SCANCODE_Z, DIK_Z},
+      {SDL_SCANCODE_X, DIK_X},
+      {SDL_SCANCODE_C, DIK_C},
+      {SDL_SCANCODE_A, DIK_A},
+      {SDL_SCANCODE_S, DIK_S},
+      {SDL_SCANCODE_D, DIK_D},
+      {SDL_SCANCODE_1, DIK_1},
+      {SDL_SCANCODE_9, DIK_9},
+      {SDL_SCANCODE_0, DIK_0},
+      {SDL_SCANCODE_SPACE, DIK_SPACE},
+      {SDL_SCANCODE_ESCAPE, DIK_ESCAPE},
+      {SDL_SCANCODE_RCTRL, DIK_RCONTROL},
+      {SDL_SCANCODE_KP_DIVIDE, DIK_DIVIDE},
+      {SDL_SCANCODE_SLASH, DIK_SLASH},
   };
   for (const auto& [scancode, key] : expected) {
     auto it = keyOf.find(scancode);
@@ -41,7 +59,8 @@ TEST(SdlKeymap, MapsTheKeysTheTablesUseToTheirKeyCodes) {
     EXPECT_EQ(it->second, key) << SDL_GetScancodeName(scancode);
   }
   // Every letter, digit and function key of a PC keyboard is there.
-  for (int sc = SDL_SCANCODE_A; sc <= SDL_SCANCODE_F12; ++sc) EXPECT_TRUE(keyOf.count(sc)) << SDL_GetScancodeName(SDL_Scancode(sc));
+  for (int sc = SDL_SCANCODE_A; sc <= SDL_SCANCODE_F12; ++sc)
+    EXPECT_TRUE(keyOf.count(sc)) << SDL_GetScancodeName(SDL_Scancode(sc));
   for (int sc = SDL_SCANCODE_PRINTSCREEN; sc <= SDL_SCANCODE_KP_PERIOD; ++sc)
     EXPECT_TRUE(keyOf.count(sc)) << SDL_GetScancodeName(SDL_Scancode(sc));
 }
@@ -64,8 +83,8 @@ TEST(SdlKeymap, NoTwoScancodesShareAKeyCodeExceptOneKeyWithTwoUsages) {
 
 TEST(SdlDevices, HatPositionsBecomeHundredthsOfADegree) {
   const std::pair<Uint8, DWORD> cases[] = {
-      {SDL_HAT_CENTERED, 0xFFFFFFFF}, {SDL_HAT_UP, 0},         {SDL_HAT_RIGHTUP, 4500},   {SDL_HAT_RIGHT, 9000},
-      {SDL_HAT_RIGHTDOWN, 13500},     {SDL_HAT_DOWN, 18000},   {SDL_HAT_LEFTDOWN, 22500}, {SDL_HAT_LEFT, 27000},
+      {SDL_HAT_CENTERED, 0xFFFFFFFF}, {SDL_HAT_UP, 0},       {SDL_HAT_RIGHTUP, 4500},   {SDL_HAT_RIGHT, 9000},
+      {SDL_HAT_RIGHTDOWN, 13500},     {SDL_HAT_DOWN, 18000}, {SDL_HAT_LEFTDOWN, 22500}, {SDL_HAT_LEFT, 27000},
       {SDL_HAT_LEFTUP, 31500},
   };
   for (const auto& [hat, pov] : cases) EXPECT_EQ(PovFromHat(hat), pov) << int(hat);

@@ -34,8 +34,10 @@ TEST_F(VnidexInit, SetsCooperativeLevelsRangesAndAcquiresByTheBackgroundSwitch) 
               std::vector<DWORD>{DISCL_NONEXCLUSIVE | mode});
     EXPECT_EQ(ArgsOf(script, TScriptedCall::SetCooperativeLevel, "mouse"),
               std::vector<DWORD>{DISCL_NONEXCLUSIVE | DISCL_FOREGROUND});
-    EXPECT_EQ(ArgsOf(script, TScriptedCall::SetCooperativeLevel, "joystick0"), std::vector<DWORD>{DISCL_EXCLUSIVE | mode});
-    EXPECT_EQ(ArgsOf(script, TScriptedCall::SetProperty, "joystick0"), (std::vector<DWORD>{0, 4, 8, 12, 16, 20, 24, 28}));
+    EXPECT_EQ(ArgsOf(script, TScriptedCall::SetCooperativeLevel, "joystick0"),
+              std::vector<DWORD>{DISCL_EXCLUSIVE | mode});
+    EXPECT_EQ(ArgsOf(script, TScriptedCall::SetProperty, "joystick0"),
+              (std::vector<DWORD>{0, 4, 8, 12, 16, 20, 24, 28}));
     EXPECT_EQ(ArgsOf(script, TScriptedCall::EnumDevices, ""),
               (std::vector<DWORD>{DIEDFL_ATTACHEDONLY | DIEDFL_FORCEFEEDBACK, DIEDFL_ATTACHEDONLY}));
     // The joystick is acquired as it is found; the keyboard and then the mouse at the end.
@@ -87,7 +89,8 @@ TEST_F(VnidexInit, AJoystickThatCannotBeMadeIsSkippedSilently) {
 
 TEST_F(VnidexInit, ARefusedExclusiveLevelFallsBackWithoutAReport) {
   script.Joysticks.push_back({.Name = "Pad"});
-  script.Faults.push_back({TScriptedCall::SetCooperativeLevel, DIDEVTYPE_JOYSTICK, DIERR_OTHERAPPHASPRIO, -1, DISCL_EXCLUSIVE});
+  script.Faults.push_back(
+      {TScriptedCall::SetCooperativeLevel, DIDEVTYPE_JOYSTICK, DIERR_OTHERAPPHASPRIO, -1, DISCL_EXCLUSIVE});
   TVNIDEX* input = MakeInput(false);
   input->SetDebugOption({dioDebugMessage});
   input->Initialize();
@@ -116,9 +119,9 @@ TEST_F(VnidexInit, DestroyUnacquiresAndReleasesEachDeviceInOrder) {
   std::vector<std::string> seen;
   for (const auto& c : script.Calls)
     seen.push_back((c.Call == TScriptedCall::Unacquire ? "unacquire " : "release ") + c.Device);
-  EXPECT_EQ(seen, (std::vector<std::string>{"unacquire keyboard", "release keyboard", "unacquire mouse", "release mouse",
-                                            "unacquire joystick0", "release joystick0", "unacquire joystick1",
-                                            "release joystick1"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"unacquire keyboard", "release keyboard", "unacquire mouse",
+                                            "release mouse", "unacquire joystick0", "release joystick0",
+                                            "unacquire joystick1", "release joystick1"}));
 }
 
 // One failing step of Initialize and the message it is reported with.
@@ -130,10 +133,12 @@ struct TFailingStep {
 const TFailingStep kSteps[] = {
     {{TScriptedCall::DirectInputCreate}, "DirectInputの作成に失敗しました"},
     {{TScriptedCall::CreateDevice, DIDEVTYPE_KEYBOARD}, "DirectInputDevice(キーボード)の作成に失敗しました"},
-    {{TScriptedCall::SetDataFormat, DIDEVTYPE_KEYBOARD}, "DirectInputDeviceのデータフォーマット(キーボード)の指定に失敗しました"},
+    {{TScriptedCall::SetDataFormat, DIDEVTYPE_KEYBOARD},
+     "DirectInputDeviceのデータフォーマット(キーボード)の指定に失敗しました"},
     {{TScriptedCall::SetCooperativeLevel, DIDEVTYPE_KEYBOARD}, "DirectInputDeviceの協調レベルの設定に失敗しました"},
     {{TScriptedCall::CreateDevice, DIDEVTYPE_MOUSE}, "DirectInputDevice(マウス)の作成に失敗しました"},
-    {{TScriptedCall::SetDataFormat, DIDEVTYPE_MOUSE}, "DirectInputDeviceのデータフォーマット(マウス)の指定に失敗しました"},
+    {{TScriptedCall::SetDataFormat, DIDEVTYPE_MOUSE},
+     "DirectInputDeviceのデータフォーマット(マウス)の指定に失敗しました"},
     {{TScriptedCall::SetCooperativeLevel, DIDEVTYPE_MOUSE}, "DirectInputDeviceの協調レベルの設定に失敗しました"},
     {{TScriptedCall::SetDataFormat, DIDEVTYPE_JOYSTICK},
      "DirectInputDeviceのデータフォーマット(ジョイスティック)の指定に失敗しました"},

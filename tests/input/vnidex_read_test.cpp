@@ -19,12 +19,29 @@ struct TSlotKeys {
 
 // The tables as Initialize leaves them; every slot not listed is 0 in both.
 const std::vector<TSlotKeys> kTables = {
-    {0, DIK_Z, DIK_SPACE},   {1, DIK_X, DIK_ESCAPE},   {2, DIK_C, 0},         {3, DIK_A, 0},
-    {4, DIK_S, 0},           {5, DIK_D, 0},            {6, DIK_1, 0},         {7, DIK_2, 0},
-    {8, DIK_3, 0},           {9, DIK_4, 0},            {10, DIK_5, 0},        {11, DIK_6, 0},
-    {12, DIK_7, 0},          {13, DIK_8, 0},           {14, DIK_9, 0},        {15, DIK_0, 0},
-    {32, DIK_UP, DIK_NUMPAD8}, {33, DIK_DOWN, DIK_NUMPAD2}, {34, DIK_LEFT, DIK_NUMPAD4},
-    {35, DIK_RIGHT, DIK_NUMPAD6}, {36, 0, DIK_NUMPAD7}, {37, 0, DIK_NUMPAD9}, {38, 0, DIK_NUMPAD1},
+    {0, DIK_Z, DIK_SPACE},
+    {1, DIK_X, DIK_ESCAPE},
+    {2, DIK_C, 0},
+    {3, DIK_A, 0},
+    {4, DIK_S, 0},
+    {5, DIK_D, 0},
+    {6, DIK_1, 0},
+    {7, DIK_2, 0},
+    {8, DIK_3, 0},
+    {9, DIK_4, 0},
+    {10, DIK_5, 0},
+    {11, DIK_6, 0},
+    {12, DIK_7, 0},
+    {13, DIK_8, 0},
+    {14, DIK_9, 0},
+    {15, DIK_0, 0},
+    {32, DIK_UP, DIK_NUMPAD8},
+    {33, DIK_DOWN, DIK_NUMPAD2},
+    {34, DIK_LEFT, DIK_NUMPAD4},
+    {35, DIK_RIGHT, DIK_NUMPAD6},
+    {36, 0, DIK_NUMPAD7},
+    {37, 0, DIK_NUMPAD9},
+    {38, 0, DIK_NUMPAD1},
     {39, 0, DIK_NUMPAD3},
 };
 
@@ -32,14 +49,22 @@ const std::vector<TSlotKeys> kTables = {
 std::pair<std::int32_t, std::int32_t> DirectionOf(std::size_t slot) {
   constexpr std::int32_t F = 32767;
   switch (slot) {
-    case vdsUp: return {0, -F};
-    case vdsDown: return {0, F};
-    case vdsLeft: return {-F, 0};
-    case vdsRight: return {F, 0};
-    case vdsUpLeft: return {-F, -F};
-    case vdsUpRight: return {F, -F};
-    case vdsDownLeft: return {-F, F};
-    default: return {F, F};
+    case vdsUp:
+      return {0, -F};
+    case vdsDown:
+      return {0, F};
+    case vdsLeft:
+      return {-F, 0};
+    case vdsRight:
+      return {F, 0};
+    case vdsUpLeft:
+      return {-F, -F};
+    case vdsUpRight:
+      return {F, -F};
+    case vdsDownLeft:
+      return {-F, F};
+    default:
+      return {F, F};
   }
 }
 
@@ -128,10 +153,10 @@ TEST(DeadZone, ValuesAroundTheZoneAndItsLimits) {
     std::int32_t DeadZone, In, Out;
   };
   const Case cases[] = {
-      {5, 1638, 0},      {5, -1638, 0},          {5, 1639, 1},      {5, -1639, -1},  {5, 32767, 32767},
-      {5, -32768, -32768}, {5, 0, 0},            {50, 16383, 0},    {50, 16384, 2},  {50, -16385, -2},
-      {0, 17, 17},       {0, -32768, -32768},    {0, 1, 1},         {100, 32767, 0}, {100, -32768, 0},
-      {150, 32767, 0},   {100000, 5, 0},  // the zone's bounds wrap in 32 bits; still all 0
+      {5, 1638, 0}, {5, -1638, 0},   {5, 1639, 1},     {5, -1639, -1},   {5, 32767, 32767}, {5, -32768, -32768},
+      {5, 0, 0},    {50, 16383, 0},  {50, 16384, 2},   {50, -16385, -2}, {0, 17, 17},       {0, -32768, -32768},
+      {0, 1, 1},    {100, 32767, 0}, {100, -32768, 0}, {150, 32767, 0},  {100000, 5, 0},  // the zone's bounds wrap in
+                                                                                          // 32 bits; still all 0
   };
   for (const Case& c : cases)
     EXPECT_EQ(ApplyDeadZone(c.In, c.DeadZone), c.Out) << "DeadZone " << c.DeadZone << " value " << c.In;

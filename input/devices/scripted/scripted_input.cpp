@@ -42,13 +42,20 @@ class TScriptedDevice final : public TDeviceBase {
  private:
   static TScriptedCall ToScripted(TDeviceCall call) {
     switch (call) {
-      case TDeviceCall::SetDataFormat: return TScriptedCall::SetDataFormat;
-      case TDeviceCall::SetCooperativeLevel: return TScriptedCall::SetCooperativeLevel;
-      case TDeviceCall::SetProperty: return TScriptedCall::SetProperty;
-      case TDeviceCall::Acquire: return TScriptedCall::Acquire;
-      case TDeviceCall::Unacquire: return TScriptedCall::Unacquire;
-      case TDeviceCall::Poll: return TScriptedCall::Poll;
-      case TDeviceCall::GetDeviceState: break;
+      case TDeviceCall::SetDataFormat:
+        return TScriptedCall::SetDataFormat;
+      case TDeviceCall::SetCooperativeLevel:
+        return TScriptedCall::SetCooperativeLevel;
+      case TDeviceCall::SetProperty:
+        return TScriptedCall::SetProperty;
+      case TDeviceCall::Acquire:
+        return TScriptedCall::Acquire;
+      case TDeviceCall::Unacquire:
+        return TScriptedCall::Unacquire;
+      case TDeviceCall::Poll:
+        return TScriptedCall::Poll;
+      case TDeviceCall::GetDeviceState:
+        break;
     }
     return TScriptedCall::GetDeviceState;
   }

@@ -72,7 +72,8 @@ void TSdlJoystick::ReadRaw(void* data) {
   const int axisCount = std::clamp(SDL_JoystickNumAxes(js), 0, 8);
   for (int i = 0; i < axisCount; ++i) *axes[i] = SDL_JoystickGetAxis(js, i);
   const int hatCount = std::clamp(SDL_JoystickNumHats(js), 0, 4);
-  for (int i = 0; i < 4; ++i) state.rgdwPOV[i] = i < hatCount ? PovFromHat(SDL_JoystickGetHat(js, i)) : DIJOYSTATE_POVCENTERED;
+  for (int i = 0; i < 4; ++i)
+    state.rgdwPOV[i] = i < hatCount ? PovFromHat(SDL_JoystickGetHat(js, i)) : DIJOYSTATE_POVCENTERED;
   const int buttonCount = std::clamp(SDL_JoystickNumButtons(js), 0, 32);
   for (int i = 0; i < buttonCount; ++i) state.rgbButtons[i] = SDL_JoystickGetButton(js, i) ? 0x80 : 0;
   std::memcpy(data, &state, sizeof state);
@@ -87,14 +88,23 @@ HRESULT TSdlJoystick::Intercept(TDeviceCall call, DWORD arg) {
 
 DWORD PovFromHat(Uint8 hat) {
   switch (hat) {
-    case SDL_HAT_UP: return 0;
-    case SDL_HAT_RIGHTUP: return 4500;
-    case SDL_HAT_RIGHT: return 9000;
-    case SDL_HAT_RIGHTDOWN: return 13500;
-    case SDL_HAT_DOWN: return 18000;
-    case SDL_HAT_LEFTDOWN: return 22500;
-    case SDL_HAT_LEFT: return 27000;
-    case SDL_HAT_LEFTUP: return 31500;
-    default: return DIJOYSTATE_POVCENTERED;
+    case SDL_HAT_UP:
+      return 0;
+    case SDL_HAT_RIGHTUP:
+      return 4500;
+    case SDL_HAT_RIGHT:
+      return 9000;
+    case SDL_HAT_RIGHTDOWN:
+      return 13500;
+    case SDL_HAT_DOWN:
+      return 18000;
+    case SDL_HAT_LEFTDOWN:
+      return 22500;
+    case SDL_HAT_LEFT:
+      return 27000;
+    case SDL_HAT_LEFTUP:
+      return 31500;
+    default:
+      return DIJOYSTATE_POVCENTERED;
   }
 }

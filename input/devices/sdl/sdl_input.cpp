@@ -47,8 +47,8 @@ class TSdlDirectInput final : public IDirectInputA {
     for (int index = 0, count = SDL_NumJoysticks(); index < count; ++index) {
       if ((flags & DIEDFL_FORCEFEEDBACK) && !(sdl_->Haptics() && HasForceFeedback(index))) continue;
       const char* name = SDL_JoystickNameForIndex(index);
-      const DIDEVICEINSTANCEA instance = JoystickInstance(
-          static_cast<std::uint32_t>(SDL_JoystickGetDeviceInstanceID(index)), name ? name : "");
+      const DIDEVICEINSTANCEA instance =
+          JoystickInstance(static_cast<std::uint32_t>(SDL_JoystickGetDeviceInstanceID(index)), name ? name : "");
       if (callback(&instance, ref) == DIENUM_STOP) break;
     }
     return DI_OK;
