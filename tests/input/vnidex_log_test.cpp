@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "display/vorn_log.h"
+#include "surfaces/vorn_log.h"
 #include "tests/log_reader.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "display/vorn_log.h"
+#include "surfaces/vorn_log.h"
 
 #include <gtest/gtest.h>
 
