@@ -26,11 +26,13 @@ struct Tables {
     portable.fills.fill(FillGeneric);
     blit_detail::AddPortableRoutines(portable);
     blit_detail::AddPaletteRoutines(portable);
+    // Each vector table starts from the one below it and replaces what it does faster.
     byIsa[int(BlitIsa::SSE2)] = portable;
-    byIsa[int(BlitIsa::AVX2)] = portable;
 #if defined(__x86_64__) || defined(__i386__)
     blit_detail::AddSse2Routines(byIsa[int(BlitIsa::SSE2)]);
+#endif
     byIsa[int(BlitIsa::AVX2)] = byIsa[int(BlitIsa::SSE2)];
+#if defined(__x86_64__) || defined(__i386__)
     blit_detail::AddAvx2Routines(byIsa[int(BlitIsa::AVX2)]);
 #endif
     for (BlitIsa isa : {BlitIsa::SSE2, BlitIsa::AVX2})
@@ -41,6 +43,11 @@ struct Tables {
 const Tables& GetTables() {
   static const Tables tables;
   return tables;
+}
+
+BlitRoutine Lookup(const RoutineTable& t, PixelLayout srcLayout, PixelLayout dstLayout, const BlitParams& p) {
+  const bool keyed = blit_detail::KeyActive(p, srcLayout);
+  return t.blits[RoutineTable::Index(srcLayout, dstLayout, keyed, blit_detail::ColumnsMapped(p))];
 }
 
 }  // namespace
@@ -62,8 +69,7 @@ bool IsaAvailable(BlitIsa isa) {
 BlitIsa BestIsa() { return GetTables().best; }
 
 BlitRoutine SelectBlit(PixelLayout srcLayout, PixelLayout dstLayout, const BlitParams& p, BlitIsa isa) {
-  const bool keyed = blit_detail::KeyActive(p, srcLayout);
-  return GetTables().byIsa[int(isa)].blits[RoutineTable::Index(srcLayout, dstLayout, keyed, blit_detail::ColumnsMapped(p))];
+  return Lookup(GetTables().byIsa[int(isa)], srcLayout, dstLayout, p);
 }
 
 FillRoutine SelectFill(PixelLayout layout, BlitIsa isa) { return GetTables().byIsa[int(isa)].fills[int(layout)]; }
@@ -71,12 +77,14 @@ FillRoutine SelectFill(PixelLayout layout, BlitIsa isa) { return GetTables().byI
 void Blit(const PixelBuffer& dst, const PixelBuffer& src, const BlitParams& p) {
   assert(Inside(p.src, src.width, src.height));
   assert(Inside(blit_detail::ClipToDestination(p), dst.width, dst.height));
-  SelectBlit(src.layout, dst.layout, p, BestIsa())(dst, src, p);
+  const Tables& t = GetTables();
+  Lookup(t.byIsa[int(t.best)], src.layout, dst.layout, p)(dst, src, p);
 }
 
 void Fill(const PixelBuffer& dst, const RECT& rect, DWORD rawColor) {
   assert(Inside(rect, dst.width, dst.height));
-  SelectFill(dst.layout, BestIsa())(dst, rect, rawColor);
+  const Tables& t = GetTables();
+  t.byIsa[int(t.best)].fills[int(dst.layout)](dst, rect, rawColor);
 }
 
 }  // namespace plat

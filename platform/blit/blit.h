@@ -47,7 +47,11 @@ void Blit(const PixelBuffer& dst, const PixelBuffer& src, const BlitParams& para
 void Fill(const PixelBuffer& dst, const RECT& rect, DWORD rawColor);
 
 // The bits of a raw pixel that a colour key compares.
-DWORD KeyMask(PixelLayout layout);
+constexpr DWORD KeyMask(PixelLayout layout) {
+  if (layout == PixelLayout::Pal8) return 0xFF;
+  const LayoutInfo& i = Info(layout);
+  return i.rMask | i.gMask | i.bMask | i.aMask;
+}
 
 // --- Routine selection. Blit and Fill pick their routine from tables built once per
 // instruction set; tests and benchmarks reach every variant through these.

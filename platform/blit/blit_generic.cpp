@@ -63,12 +63,6 @@ DWORD Convert(DWORD raw, const PixelBuffer& src, const PixelBuffer& dst) {
 
 }  // namespace
 
-DWORD KeyMask(PixelLayout layout) {
-  if (layout == PixelLayout::Pal8) return 0xFF;
-  const LayoutInfo& i = Info(layout);
-  return i.rMask | i.gMask | i.bMask | i.aMask;
-}
-
 void BlitGeneric(const PixelBuffer& dst, const PixelBuffer& src, const BlitParams& p) {
   const RECT c{std::max(p.clip.Left, p.dst.Left), std::max(p.clip.Top, p.dst.Top),
                std::min(p.clip.Right, p.dst.Right), std::min(p.clip.Bottom, p.dst.Bottom)};
