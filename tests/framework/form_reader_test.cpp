@@ -168,6 +168,8 @@ struct BadDescription {
   enum { Parser, ClassNotFound, Read } kind;
 };
 
+void PrintTo(const BadDescription& c, std::ostream* os) { *os << c.name; }
+
 class FormReaderErrors : public ::testing::TestWithParam<BadDescription> {};
 
 TEST_P(FormReaderErrors, NameTheLine) {

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Runs inside xvfb-run: the game shows one window named "GAME TEST" with a 640 x 480 client
+# area at 192, 107, keeps running, and ends with exit code 0 on SIGTERM.
+set -uo pipefail
+game="$1"
+fail() { echo "FAIL: $*" >&2; kill -KILL "$pid" 2>/dev/null; exit 1; }
+
+"$game" &
+pid=$!
+
+id=""
+for _ in $(seq 1 100); do
+  id="$(xdotool search --name '^GAME TEST$' 2>/dev/null | head -n 1)"
+  [ -n "$id" ] && break
+  kill -0 "$pid" 2>/dev/null || fail "the game ended before showing its window"
+  sleep 0.1
+done
+[ -n "$id" ] || fail "no window named GAME TEST"
+
+info="$(xwininfo -id "$id")"
+field() { awk -F: -v k="$1" '$1 ~ k { gsub(/ /, "", $2); print $2 }' <<<"$info"; }
+[ "$(field 'Width')" = 640 ] || fail "client width $(field 'Width'), not 640"
+[ "$(field 'Height')" = 480 ] || fail "client height $(field 'Height'), not 480"
+[ "$(field 'Absolute upper-left X')" = 192 ] || fail "x $(field 'Absolute upper-left X'), not 192"
+[ "$(field 'Absolute upper-left Y')" = 107 ] || fail "y $(field 'Absolute upper-left Y'), not 107"
+grep -q '"GAME TEST"' <<<"$info" || fail "window name is not GAME TEST"
+
+sleep 2
+kill -0 "$pid" 2>/dev/null || fail "the game did not keep running"
+
+kill -TERM "$pid"
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 0 ] || { echo "FAIL: exit code $status after SIGTERM, not 0" >&2; exit 1; }
+echo "1 passed, 0 failed"
