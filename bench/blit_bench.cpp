@@ -221,13 +221,13 @@ int main(int argc, char** argv) {
   // may differ where the two pick source pixels by different rounding.
   for (const auto& scene : scenes) {
     const Scene& s = *scene;
+    const auto same = [](bool b) { return b ? "yes" : "no"; };
     std::printf("%s, same pixels as SDL2: fill %s, tiles %s, keyed 2x stretch %s, keyed 64->100 stretch %s\n", s.f.name,
-                SamePixels(s.work, [&] { s.OursFill(); }, [&] { s.SdlFill(); }) ? "yes" : "NO",
-                SamePixels(s.work, [&] { s.OursTiles(); }, [&] { s.SdlTiles(); }) ? "yes" : "NO",
-                SamePixels(s.big, [&] { s.OursStretch(s.frame, s.big); }, [&] { s.SdlStretch(s.frame, s.big); }) ? "yes" : "no",
-                SamePixels(s.oddDst, [&] { s.OursStretch(s.sprite, s.oddDst); }, [&] { s.SdlStretch(s.sprite, s.oddDst); })
-                    ? "yes"
-                    : "no");
+                same(SamePixels(s.work, [&] { s.OursFill(); }, [&] { s.SdlFill(); })),
+                same(SamePixels(s.work, [&] { s.OursTiles(); }, [&] { s.SdlTiles(); })),
+                same(SamePixels(s.big, [&] { s.OursStretch(s.frame, s.big); }, [&] { s.SdlStretch(s.frame, s.big); })),
+                same(SamePixels(s.oddDst, [&] { s.OursStretch(s.sprite, s.oddDst); },
+                                [&] { s.SdlStretch(s.sprite, s.oddDst); })));
   }
 
   benchmark::Initialize(&argc, argv);

@@ -87,7 +87,8 @@ void FillBlit(const PixelBuffer& dst, const RECT& rect, DWORD raw) {
       std::memset(d, pattern[0], bytes);
       continue;
     }
-    for (; bytes >= sizeof pattern; bytes -= sizeof pattern, d += sizeof pattern) std::memcpy(d, pattern, sizeof pattern);
+    for (; bytes >= sizeof pattern; bytes -= sizeof pattern, d += sizeof pattern)
+      std::memcpy(d, pattern, sizeof pattern);
     std::memcpy(d, pattern, bytes);
   }
 }
