@@ -19,7 +19,7 @@ class DirectDrawImpl final : public RefCounted<IDirectDraw7> {
  public:
   explicit DirectDrawImpl(std::shared_ptr<DeviceState> device) : device_(std::move(device)) {}
   ~DirectDrawImpl() override {
-    RestoreDisplayMode();
+    LeaveMode();
     if (device_->adapter->ExclusiveOwner() == this) device_->adapter->SetExclusiveOwner(nullptr);
   }
 
@@ -57,10 +57,7 @@ class DirectDrawImpl final : public RefCounted<IDirectDraw7> {
   HRESULT SetDisplayMode(DWORD width, DWORD height, DWORD bitsPerPixel, DWORD refreshRate, DWORD flags) override;
   HRESULT RestoreDisplayMode() override {
     if (HRESULT hr = device_->Fault("RestoreDisplayMode"); FAILED(hr)) return hr;
-    if (!modeSet_) return DD_OK;
-    modeSet_ = false;
-    device_->adapter->GetBackend().LeaveFullScreen(device_->window);
-    device_->adapter->SetMode(device_->adapter->Config().desktop, false);
+    LeaveMode();
     return DD_OK;
   }
   HRESULT GetCaps(DDCAPS* driver, DDCAPS* emulation) override;
@@ -82,6 +79,13 @@ class DirectDrawImpl final : public RefCounted<IDirectDraw7> {
 
  private:
   HRESULT CreatePrimary(const DDSURFACEDESC2& desc, IDirectDrawSurface7** surface);
+  // Puts the desktop's mode back if this object changed it.
+  void LeaveMode() {
+    if (!modeSet_) return;
+    modeSet_ = false;
+    device_->adapter->GetBackend().LeaveFullScreen(device_->window);
+    device_->adapter->SetMode(device_->adapter->Config().desktop, false);
+  }
   // Places a surface of `bytes` in the memory its capabilities ask for; gives the final
   // memory capability bits and the video memory charged.
   HRESULT Place(DWORD caps, DWORD bytes, DWORD& memoryCaps, DWORD& charged);
@@ -105,7 +109,7 @@ HRESULT DirectDrawImpl::SetCooperativeLevel(HWND window, DWORD flags) {
     if (adapter.ExclusiveOwner() && adapter.ExclusiveOwner() != this) return DDERR_EXCLUSIVEMODEALREADYSET;
     adapter.SetExclusiveOwner(this);
   } else {
-    RestoreDisplayMode();
+    LeaveMode();
     if (adapter.ExclusiveOwner() == this) adapter.SetExclusiveOwner(nullptr);
   }
   device_->window = window;
