@@ -176,6 +176,7 @@ HRESULT DirectDrawImpl::CreateSurface(DDSURFACEDESC2* desc, IDirectDrawSurface7*
   shape.width = desc->dwWidth;
   shape.height = desc->dwHeight;
   const bool hasFormat = desc->dwFlags & DDSD_PIXELFORMAT;
+  if (hasFormat && desc->ddpfPixelFormat.dwSize != kSizeDDPIXELFORMAT) return DDERR_INVALIDPARAMS;
   if (caps & DDSCAPS_ZBUFFER) {
     const DDPIXELFORMAT& f = desc->ddpfPixelFormat;
     const DWORD bits = f.dwZBufferBitDepth;

@@ -1,3 +1,4 @@
+// See headless_backend.h for what this backend implements and what it does not.
 #include "platform/headless/headless_backend.h"
 
 #include "platform/adapter.h"

@@ -19,6 +19,13 @@ TEST_F(SurfaceTest, RecordsWithAWrongSizeAreRefused) {
   ComPtr<IDirectDrawSurface7> t;
   EXPECT_EQ(dd_->CreateSurface(&d, t.Put(), nullptr), DDERR_INVALIDPARAMS);
   EXPECT_FALSE(t);
+  d.dwSize = kSizeDDSURFACEDESC2;
+  d.dwFlags |= DDSD_PIXELFORMAT;
+  d.ddpfPixelFormat = PixelFormatOf(PixelLayout::RGB565);
+  d.ddpfPixelFormat.dwSize = 0;
+  EXPECT_EQ(dd_->CreateSurface(&d, t.Put(), nullptr), DDERR_INVALIDPARAMS);
+  d.ddpfPixelFormat.dwSize = kSizeDDPIXELFORMAT;
+  EXPECT_EQ(dd_->CreateSurface(&d, t.Put(), nullptr), DD_OK);
 
   DDBLTFX fx{};
   fx.dwSize = 96;
@@ -58,6 +65,28 @@ TEST_F(SurfaceTest, EveryLayoutDescribesItselfAndLocksWithItsPitch) {
     EXPECT_EQ(locked.lPitch, d.lPitch);
     EXPECT_EQ(s->Unlock(nullptr), DD_OK);
   }
+}
+
+TEST_F(SurfaceTest, TexturesTakeTheirFormatAndUnknownFormatsAreRefused) {
+  DDSURFACEDESC2 d = Desc();
+  d.dwFlags = 0x00101007;
+  d.dwWidth = 32;
+  d.dwHeight = 32;
+  d.ddsCaps.dwCaps = DDSCAPS_TEXTURE | DDSCAPS_VIDEOMEMORY;
+  d.ddpfPixelFormat = PixelFormatOf(PixelLayout::ARGB4444);
+  ComPtr<IDirectDrawSurface7> texture;
+  ASSERT_EQ(dd_->CreateSurface(&d, texture.Put(), nullptr), DD_OK);
+  DDSURFACEDESC2 read = Desc();
+  ASSERT_EQ(texture->GetSurfaceDesc(&read), DD_OK);
+  EXPECT_EQ(LayoutOf(read.ddpfPixelFormat), PixelLayout::ARGB4444);
+  EXPECT_EQ(read.ddsCaps.dwCaps & (DDSCAPS_TEXTURE | DDSCAPS_VIDEOMEMORY), DDSCAPS_TEXTURE | DDSCAPS_VIDEOMEMORY);
+
+  // A format the software surfaces do not have, and the empty one a failed search leaves.
+  d.ddpfPixelFormat.dwRBitMask = 0x0E00;
+  EXPECT_EQ(dd_->CreateSurface(&d, texture.Put(), nullptr), DDERR_INVALIDPIXELFORMAT);
+  d.ddpfPixelFormat = DDPIXELFORMAT{};
+  d.ddpfPixelFormat.dwSize = kSizeDDPIXELFORMAT;
+  EXPECT_EQ(dd_->CreateSurface(&d, texture.Put(), nullptr), DDERR_INVALIDPIXELFORMAT);
 }
 
 TEST_F(SurfaceTest, ADesktopFormatSurfaceTakesTheCurrentDepth) {
@@ -223,7 +252,9 @@ TEST_F(SurfaceTest, DepthBuffersAttachOnceAndDetach) {
   d.dwHeight = 16;
   d.ddsCaps.dwCaps = DDSCAPS_ZBUFFER | DDSCAPS_SYSTEMMEMORY;
   ComPtr<IDirectDrawSurface7> z;
-  EXPECT_EQ(dd_->CreateSurface(&d, z.Put(), nullptr), DDERR_INVALIDPIXELFORMAT);  // no depth format
+  EXPECT_EQ(dd_->CreateSurface(&d, z.Put(), nullptr), DDERR_INVALIDPARAMS);  // the empty record of a failed search
+  d.ddpfPixelFormat = PixelFormatOf(PixelLayout::RGB565);
+  EXPECT_EQ(dd_->CreateSurface(&d, z.Put(), nullptr), DDERR_INVALIDPIXELFORMAT);  // not a depth format
   d.ddpfPixelFormat = DepthFormat(16, 0);
   ASSERT_EQ(dd_->CreateSurface(&d, z.Put(), nullptr), DD_OK);
 
