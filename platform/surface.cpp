@@ -247,6 +247,7 @@ HRESULT SurfaceImpl::SetPalette(IDirectDrawPalette* palette) {
   if (palette && !p) return DDERR_INVALIDPARAMS;
   if (HRESULT hr = device_->Fault("SetPalette"); FAILED(hr)) return hr;
   if (p && layout_ != PixelLayout::Pal8) return DDERR_NOTPALETTIZED;
+  if (dc_) return DDERR_SURFACEBUSY;  // the context draws with the palette it was given
   const bool screen = (caps_ & DDSCAPS_PRIMARYSURFACE) != 0;
   if (screen && palette_) palette_->ShownOnScreen(false);
   palette_ = Held<PaletteImpl>(p);

@@ -308,6 +308,10 @@ TEST_F(SurfaceTest, PalettesGoOnPalettizedSurfacesAndFeedTheirConversions) {
   auto rgb = Offscreen(4, 4, PixelLayout::RGB565);
   EXPECT_EQ(rgb->SetPalette(palette.Get()), DDERR_NOTPALETTIZED);
   auto indexed = Offscreen(4, 4, PixelLayout::Pal8);
+  HDC dc = nullptr;
+  ASSERT_EQ(indexed->GetDC(&dc), DD_OK);
+  EXPECT_EQ(indexed->SetPalette(palette.Get()), DDERR_SURFACEBUSY);
+  ASSERT_EQ(indexed->ReleaseDC(dc), DD_OK);
   ASSERT_EQ(indexed->SetPalette(palette.Get()), DD_OK);
   ASSERT_EQ(Fill(indexed.Get(), nullptr, 3), DD_OK);
   auto out = Offscreen(4, 4, PixelLayout::XRGB8888);
