@@ -137,11 +137,11 @@ HRESULT TScriptedInput::Observe(TScriptedCall call, DWORD devType, const std::st
     result = f.Result;
     break;
   }
-  Calls.push_back({call, device, arg, result});
+  if (RecordCalls) Calls.push_back({call, device, arg, result});
   return result;
 }
 
 void TScriptedInput::DeviceReleased(const std::string& device) {
   --liveDevices_;
-  Calls.push_back({TScriptedCall::Release, device, 0, DI_OK});
+  if (RecordCalls) Calls.push_back({TScriptedCall::Release, device, 0, DI_OK});
 }

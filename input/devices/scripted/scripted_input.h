@@ -69,6 +69,7 @@ class TScriptedInput {
   bool Focus = true;  // the window has the keyboard focus
   std::vector<TScriptedFault> Faults;
   std::vector<TScriptedCallRecord> Calls;
+  bool RecordCalls = true;  // off: Calls stays as it is, so reads allocate nothing
 
   TDirectInputFactory Factory();
   // Devices made and not yet released.
