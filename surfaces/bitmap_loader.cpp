@@ -1,0 +1,155 @@
+// Loading BMP pictures into surfaces. The surface keeps its size: the picture is written into
+// it bottom-aligned (or, through a device context on palettized surfaces, top-aligned), cut to
+// what both have in common. A bitmap is untrusted input: whatever its header claims, the load
+// reads and writes only inside its buffers, allocates at most a surface row (or the part of
+// the picture the surface shows), and ends at the first row the file does not hold.
+#include "surfaces/bitmap_loader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "framework/exceptions.h"
+#include "surfaces/bmp_format.h"
+#include "surfaces/gen_surface.h"
+#include "surfaces/vorn_log.h"
+
+namespace {
+
+constexpr const char* kReadError = "LoadBMP中に、読み込みエラーが発生しました";
+
+// A 16- to 32-bit picture on a palettized surface: the device context maps its colours to the
+// palette. The picture's top-left corner lands on the surface's.
+void LoadThroughDeviceContext(TVornGenSurface& surface, TStream& stream) {
+  TBmpDib dib;
+  const LONG width = LONG(std::min<DWORD>(surface.FDesc.dwWidth, 0x7FFFFFFF));
+  const LONG height = LONG(std::min<DWORD>(surface.FDesc.dwHeight, 0x7FFFFFFF));
+  if (!ReadBmpForDevice(stream, width, height, dib)) {
+    DebugLog("不正なビットマップです");
+    return;
+  }
+  HDC dc = nullptr;
+  const HRESULT hr = surface.FSurface->GetDC(&dc);
+  CheckResult(hr, "サーフェスのデバイスコンテキストの取得に失敗しました");
+  if (FAILED(hr)) return;
+  if (dib.width > 0 && dib.rows > 0) {
+    SetDIBitsToDevice(dc, 0, 0, DWORD(dib.width), DWORD(dib.rows), 0, 0, 0, UINT(dib.rows), dib.bits.get(),
+                      reinterpret_cast<const BITMAPINFO*>(&dib.info), DIB_RGB_COLORS);
+  }
+  surface.FSurface->ReleaseDC(dc);
+}
+
+// Rows copied (8-bit into 8-bit) or converted into the surface's format, bottom row first.
+void LoadRows(TVornGenSurface& surface, TStream& stream, const TBmpFileHeader& file, const BITMAPINFOHEADER& info,
+              std::int32_t dstBytes) {
+  // The table is read as far as the file holds it: a picture without one (24 bits) may end
+  // before offset 1078.
+  TBmpColorTable table{};
+  try {
+    stream.Read(table.data(), std::int64_t(sizeof table));
+    stream.SetPosition(file.bfOffBits);
+  } catch (const Exception&) {
+    DebugLog(kReadError);
+    return;
+  }
+  const std::int64_t held = stream.Size() - std::int64_t(file.bfOffBits);
+
+  DDSURFACEDESC2 lock{};
+  lock.dwSize = kSizeDDSURFACEDESC2;
+  const HRESULT locked = surface.FSurface->Lock(nullptr, &lock, DDLOCK_WAIT, nullptr);
+  CheckResult(locked, "LoadBMP中にサーフェスがロックできませんでした");
+  // Without the lock nothing is written, and another holder's lock is not ours to undo.
+  if (FAILED(locked)) return;
+
+  const std::int32_t srcBytes = info.biBitCount / 8;
+  const TBmpRowPlan plan = PlanBmpRows(info, lock, dstBytes);
+  const std::int64_t completeRows = plan.RowSize > 0 ? std::max<std::int64_t>(held, 0) / plan.RowSize : plan.Rows;
+  const std::int64_t readBytes = plan.Pixels * srcBytes;
+  const TVornPixelChannels channels{surface.FAlpha, surface.FRed, surface.FGreen, surface.FBlue};
+  std::vector<BYTE> row(static_cast<std::size_t>(readBytes));
+  BYTE* const bottom = static_cast<BYTE*>(lock.lpSurface);
+  for (DWORD i = 0; i < plan.Rows; ++i) {
+    try {
+      if (i >= completeRows) throw EReadError("row beyond the end of the bitmap");
+      stream.ReadBuffer(row.data(), readBytes);
+      stream.Seek(plan.RowSize - readBytes, soFromCurrent);
+    } catch (const Exception&) {
+      DebugLog(kReadError);
+      break;
+    }
+    BYTE* dst = bottom + std::intptr_t(lock.dwHeight - 1 - i) * lock.lPitch;
+    if (dstBytes == 1 && srcBytes == 1) {
+      std::memcpy(dst, row.data(), std::size_t(plan.Pixels));
+    } else {
+      ConvertBmpRow(row.data(), srcBytes, dst, dstBytes, plan.Pixels, channels, table);
+    }
+  }
+  CheckResult(surface.FSurface->Unlock(nullptr), "LoadBMP中にサーフェスがアンロックできませんでした");
+}
+
+}  // namespace
+
+std::unique_ptr<TMemoryStream> ReadSurfaceArchiveEntry(const std::string& ArchiveName, const std::string& EntryName) {
+  throw EStreamError("No archive reader: cannot read '" + EntryName + "' from " + ArchiveName);
+}
+
+void TVornGenSurface::LoadFromFile(const std::string& FileName) {
+  DetailedLog(FileName + " をサーフェスに読み込みます");
+  std::unique_ptr<TFileStream> stream;
+  try {
+    stream = std::make_unique<TFileStream>(FileName, fmOpenRead);
+  } catch (const Exception&) {
+    DebugLog(FileName + "が、見つかりません");
+    return;
+  }
+  LoadFromStream(*stream);
+}
+
+void TVornGenSurface::LoadFromArchive(const std::string& ArchiveName, const std::string& EntryName) {
+  DetailedLog("アーカイブ " + ArchiveName + " から、サーフェスに " + EntryName + " を読み込みます");
+  std::unique_ptr<TMemoryStream> stream;
+  try {
+    stream = ReadSurfaceArchiveEntry(ArchiveName, EntryName);
+  } catch (const Exception&) {
+    DebugLog("アーカイブからのビットマップの読み取りに失敗しました");
+    return;
+  }
+  LoadFromStream(*stream);
+}
+
+void TVornGenSurface::LoadFromStream(TStream& Stream) {
+  if (!FSurface || IsLost()) return;
+
+  std::array<BYTE, kBmpFileHeaderSize> fileRaw;
+  try {
+    Stream.ReadBuffer(fileRaw.data(), std::int64_t(fileRaw.size()));
+  } catch (const Exception&) {
+    DebugLog("ビットマップの読みこみ中に、エラーが発生しました");
+    return;
+  }
+  const TBmpFileHeader file = ParseBmpFileHeader(fileRaw);
+  if (file.bfType != kBmpSignature) {
+    DebugLog("不正なBMPファイルです");
+    return;
+  }
+  std::array<BYTE, kBmpInfoHeaderSize> infoRaw;
+  try {
+    Stream.ReadBuffer(infoRaw.data(), std::int64_t(infoRaw.size()));
+  } catch (const Exception&) {
+    DebugLog(kReadError);
+    return;
+  }
+  const BITMAPINFOHEADER info = ParseBmpInfoHeader(infoRaw);
+  if (info.biBitCount < 8 || info.biBitCount > 32) {
+    CheckResult(1, "色数が8ビット～32ビットの範囲のビットマップを、LoadBMPには指定してください");
+    return;
+  }
+
+  const std::int32_t dstBytes = BytesPerPixel(FDesc.ddpfPixelFormat);
+  const std::int32_t srcBytes = info.biBitCount / 8;
+  if (dstBytes == 1 && srcBytes > 1) {
+    LoadThroughDeviceContext(*this, Stream);
+  } else {
+    LoadRows(*this, Stream, file, info, dstBytes);
+  }
+}

@@ -1,0 +1,134 @@
+#include "surfaces/bmp_format.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "framework/exceptions.h"
+
+namespace {
+
+WORD Word(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
+DWORD Dword(const BYTE* p) { return DWORD(p[0]) | (DWORD(p[1]) << 8) | (DWORD(p[2]) << 16) | (DWORD(p[3]) << 24); }
+
+// The components of one source pixel, in the order ARGBToPixel takes them.
+struct Argb {
+  BYTE a, r, g, b;
+};
+
+template <std::int32_t SrcBytes>
+Argb ReadPixel(const BYTE* p, const TBmpColorTable& table) {
+  if constexpr (SrcBytes == 1) {
+    const RGBQUAD& q = table[p[0]];
+    return {255, q.rgbRed, q.rgbGreen, q.rgbBlue};
+  } else if constexpr (SrcBytes == 2) {
+    // 1-5-5-5: each field widened to 8 bits by shifting it to the top.
+    const WORD w = Word(p);
+    return {BYTE(((w >> 15) & 1) << 7), BYTE(((w >> 10) & 31) << 3), BYTE(((w >> 5) & 31) << 3), BYTE((w & 31) << 3)};
+  } else if constexpr (SrcBytes == 3) {
+    return {255, p[2], p[1], p[0]};
+  } else {
+    return {p[3], p[2], p[1], p[0]};
+  }
+}
+
+template <std::int32_t SrcBytes>
+void ConvertPixels(const BYTE* src, BYTE* dst, std::int32_t dstBytes, std::int64_t pixels,
+                   const TVornPixelChannels& channels, const TBmpColorTable& table) {
+  // A pixel value holds at most 32 bits; wider formats keep their upper bytes as they were.
+  const std::int32_t stored = std::min(dstBytes, 4);
+  for (std::int64_t i = 0; i < pixels; ++i, src += SrcBytes, dst += dstBytes) {
+    const Argb c = ReadPixel<SrcBytes>(src, table);
+    const DWORD value = ARGBToPixel(channels, c.a, c.r, c.g, c.b);
+    for (std::int32_t k = 0; k < stored; ++k) dst[k] = BYTE(value >> (8 * k));
+  }
+}
+
+std::int64_t DibStride(std::int64_t width, std::int32_t bitCount) { return ((width * bitCount + 31) / 32) * 4; }
+
+}  // namespace
+
+TBmpFileHeader ParseBmpFileHeader(std::span<const BYTE, kBmpFileHeaderSize> Raw) {
+  return {Word(&Raw[0]), Dword(&Raw[2]), Dword(&Raw[10])};
+}
+
+BITMAPINFOHEADER ParseBmpInfoHeader(std::span<const BYTE, kBmpInfoHeaderSize> Raw) {
+  const BYTE* p = Raw.data();
+  return {Dword(p),      LONG(Dword(p + 4)),  LONG(Dword(p + 8)),  Word(p + 12),       Word(p + 14), Dword(p + 16),
+          Dword(p + 20), LONG(Dword(p + 24)), LONG(Dword(p + 28)), Dword(p + 32), Dword(p + 36)};
+}
+
+std::int64_t BmpRowSize(LONG Width, std::int32_t BytesPerPixel) {
+  if (Width <= 0 || BytesPerPixel <= 0) return 0;
+  return (std::int64_t(Width) * BytesPerPixel + 3) & ~std::int64_t(3);
+}
+
+TBmpRowPlan PlanBmpRows(const BITMAPINFOHEADER& Info, const DDSURFACEDESC2& Lock, std::int32_t DstBytes) {
+  TBmpRowPlan plan;
+  plan.RowSize = BmpRowSize(Info.biWidth, Info.biBitCount / 8);
+  if (!Lock.lpSurface || Lock.lPitch <= 0 || DstBytes <= 0) return plan;
+  plan.Rows = std::min(Lock.dwHeight, static_cast<DWORD>(Info.biHeight));
+  plan.Pixels = std::min({std::int64_t(std::max<LONG>(Info.biWidth, 0)), std::int64_t(Lock.dwWidth),
+                          std::int64_t(Lock.lPitch / DstBytes)});
+  return plan;
+}
+
+void ConvertBmpRow(const BYTE* Src, std::int32_t SrcBytes, BYTE* Dst, std::int32_t DstBytes, std::int64_t Pixels,
+                   const TVornPixelChannels& Channels, const TBmpColorTable& Table) {
+  switch (SrcBytes) {
+    case 1: return ConvertPixels<1>(Src, Dst, DstBytes, Pixels, Channels, Table);
+    case 2: return ConvertPixels<2>(Src, Dst, DstBytes, Pixels, Channels, Table);
+    case 3: return ConvertPixels<3>(Src, Dst, DstBytes, Pixels, Channels, Table);
+    case 4: return ConvertPixels<4>(Src, Dst, DstBytes, Pixels, Channels, Table);
+    default: return;
+  }
+}
+
+bool ReadBmpForDevice(TStream& Stream, LONG SurfaceWidth, LONG SurfaceHeight, TBmpDib& Dib) {
+  try {
+    std::array<BYTE, kBmpFileHeaderSize + kBmpInfoHeaderSize> raw;
+    Stream.SetPosition(0);
+    Stream.ReadBuffer(raw.data(), std::int64_t(raw.size()));
+    const TBmpFileHeader file = ParseBmpFileHeader(std::span(raw).first<kBmpFileHeaderSize>());
+    const BITMAPINFOHEADER h = ParseBmpInfoHeader(std::span(raw).last<kBmpInfoHeaderSize>());
+    const WORD bits = h.biBitCount;
+    const bool fields = h.biCompression == BI_BITFIELDS && (bits == 16 || bits == 32);
+    if (file.bfType != kBmpSignature || h.biSize < kBmpInfoHeaderSize || h.biWidth <= 0 ||
+        (bits != 16 && bits != 24 && bits != 32) || (h.biCompression != BI_RGB && !fields)) {
+      return false;
+    }
+    Dib.info.bmiHeader = h;
+    Dib.info.bmiHeader.biSize = kBmpInfoHeaderSize;
+    if (fields) {
+      // The masks sit at offset 54 both after a 40-byte header and inside the longer ones.
+      std::array<BYTE, 12> masks;
+      Stream.SetPosition(kBmpFileHeaderSize + kBmpInfoHeaderSize);
+      Stream.ReadBuffer(masks.data(), std::int64_t(masks.size()));
+      for (std::size_t i = 0; i < 3; ++i) Dib.info.masks[i] = Dword(&masks[4 * i]);
+    }
+
+    // Every announced row must be in the file, as the framework's bitmap reads them all.
+    const std::int64_t rows = h.biHeight < 0 ? -std::int64_t(h.biHeight) : h.biHeight;
+    const std::int64_t stride = DibStride(h.biWidth, bits);
+    const std::int64_t held = Stream.Size() - std::int64_t(file.bfOffBits);
+    if (held < 0 || (rows > 0 && stride > held / rows)) return false;
+
+    // Keep what the surface shows from its top-left corner: the leading columns and the top
+    // rows, which a bottom-up file stores last.
+    Dib.width = LONG(std::min<std::int64_t>(h.biWidth, std::max<LONG>(SurfaceWidth, 0)));
+    Dib.rows = LONG(std::min<std::int64_t>(rows, std::max<LONG>(SurfaceHeight, 0)));
+    const bool bottomUp = h.biHeight > 0;
+    Dib.info.bmiHeader.biWidth = Dib.width;
+    Dib.info.bmiHeader.biHeight = bottomUp ? Dib.rows : -Dib.rows;
+    Dib.info.bmiHeader.biSizeImage = 0;
+    const std::int64_t keptStride = DibStride(Dib.width, bits);
+    Dib.bits = std::make_unique<BYTE[]>(std::size_t(keptStride * Dib.rows));
+    const std::int64_t firstRow = bottomUp ? rows - Dib.rows : 0;
+    for (std::int64_t k = 0; k < Dib.rows; ++k) {
+      Stream.SetPosition(std::int64_t(file.bfOffBits) + (firstRow + k) * stride);
+      Stream.ReadBuffer(Dib.bits.get() + k * keptStride, std::int64_t(Dib.width) * (bits / 8));
+    }
+    return true;
+  } catch (const Exception&) {
+    return false;
+  }
+}

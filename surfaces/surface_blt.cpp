@@ -1,0 +1,97 @@
+// Blits, fills and their clipping (declared in gen_surface.h and surface_blt.h).
+#include "surfaces/surface_blt.h"
+
+#include <cstdint>
+#include <utility>
+
+#include "surfaces/gen_surface.h"
+
+namespace {
+
+// Two's-complement 32-bit arithmetic: extreme rectangles wrap as the platform's integers do
+// instead of overflowing.
+LONG Add32(LONG a, LONG b) { return static_cast<LONG>(static_cast<DWORD>(a) + static_cast<DWORD>(b)); }
+LONG Sub32(LONG a, LONG b) { return static_cast<LONG>(static_cast<DWORD>(a) - static_cast<DWORD>(b)); }
+LONG Mul32(LONG a, LONG b) { return static_cast<LONG>(static_cast<DWORD>(a) * static_cast<DWORD>(b)); }
+
+// a * b div c with the product wrapped to 32 bits and the quotient truncated toward zero. ClipRects
+// never divides by a zero length; a direct caller's zero gives no offset instead of a fault, and
+// the 64-bit division keeps the one overflowing quotient (minimum over -1) wrapping too.
+LONG ScaleDiv(LONG a, LONG b, LONG c) {
+  if (c == 0) return 0;
+  return static_cast<LONG>(static_cast<DWORD>(static_cast<std::int64_t>(Mul32(a, b)) / c));
+}
+
+}  // namespace
+
+void NormalizeRect(TRect& R) {
+  if (R.Top > R.Bottom) std::swap(R.Top, R.Bottom);
+  if (R.Left > R.Right) std::swap(R.Left, R.Right);
+}
+
+bool ClipAxis(LONG& DLow, LONG& DHigh, LONG& SLow, LONG& SHigh, LONG CLow, LONG CHigh, LONG DLen, LONG SLen) {
+  if (CHigh < DLow || CLow > DHigh) return false;
+  const LONG SHigh0 = SHigh;
+  const LONG DHigh0 = DHigh;
+  if (CHigh < DHigh) {
+    SHigh = Add32(SLow, ScaleDiv(Sub32(CHigh, DLow), SLen, DLen));
+    DHigh = CHigh;
+  }
+  if (CLow > DLow) {
+    SLow = Sub32(SHigh0, ScaleDiv(Sub32(DHigh0, CLow), SLen, DLen));
+    DLow = CLow;
+  }
+  return true;
+}
+
+bool ClipRects(TRect& D, TRect& S, const TRect& Clip) {
+  NormalizeRect(S);
+  NormalizeRect(D);
+  TRect C = Clip;
+  NormalizeRect(C);
+  const LONG dWidth = Sub32(D.Right, D.Left);
+  const LONG sWidth = Sub32(S.Right, S.Left);
+  const LONG dHeight = Sub32(D.Bottom, D.Top);
+  const LONG sHeight = Sub32(S.Bottom, S.Top);
+  return ClipAxis(D.Left, D.Right, S.Left, S.Right, C.Left, C.Right, dWidth, sWidth) &&
+         ClipAxis(D.Top, D.Bottom, S.Top, S.Bottom, C.Top, C.Bottom, dHeight, sHeight);
+}
+
+HRESULT TVornGenSurface::Blt(TVornGenSurface* Source, const TRect& DestRect, const TRect& SrcRect, DWORD Flags,
+                             DDBLTFX* Fx) {
+  TRect D = DestRect;
+  TRect S = SrcRect;
+  const TRect Clip = FUseClip ? FClipRect : TRect{0, 0, FWidth, FHeight};
+  IDirectDrawSurface7* src = Source ? Source->FSurface.Get() : nullptr;
+  // A surface without its platform surface (released with its display) has nothing to draw on.
+  if (!FSurface) return DDERR_INVALIDOBJECT;
+
+  // The primary surface shows the screen: the platform clips it to the window itself.
+  if (FOwner && FOwner->Primary.get() == this) return FSurface->Blt(&D, src, &S, Flags, Fx);
+
+  if (!ClipRects(D, S, Clip)) return DD_OK;
+
+  // The caller names the part of the mirror image it wants; reflect it into the source's own
+  // coordinates. Only the single mirror values are adjusted, as the platform expects.
+  if (Fx && Source) {
+    if (Fx->dwDDFX == DDBLTFX_MIRRORLEFTRIGHT) {
+      S = {Sub32(Source->FWidth, S.Right), S.Top, Sub32(Source->FWidth, S.Left), S.Bottom};
+    } else if (Fx->dwDDFX == DDBLTFX_MIRRORUPDOWN) {
+      S = {S.Left, Sub32(Source->FHeight, S.Bottom), S.Right, Sub32(Source->FHeight, S.Top)};
+    }
+  }
+  return FSurface->Blt(&D, src, &S, Flags, Fx);
+}
+
+void TVornGenSurface::FillRect(const TRect& Rect, DWORD Color) {
+  DDBLTFX fx{};
+  fx.dwSize = kSizeDDBLTFX;
+  fx.dwFillColor = Color;
+  Blt(nullptr, Rect, Rect, DDBLT_WAIT | DDBLT_COLORFILL, &fx);
+}
+
+HRESULT TVornGenSurface::BltToBackBuffer(const TRect& DestRect, const TRect& SrcRect, DWORD Flags, DDBLTFX* Fx) {
+  // Without a display, or before it has a back buffer, there is nothing to draw onto.
+  if (!FOwner || !FOwner->BackBuffer) return DDERR_INVALIDOBJECT;
+  return FOwner->BackBuffer->Blt(this, DestRect, SrcRect, Flags, Fx);
+}
