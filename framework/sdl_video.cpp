@@ -114,25 +114,21 @@ BOOL GetWindowRect(HWND hwnd, RECT* rect) {
   return TRUE;
 }
 
-BOOL ClientToScreen(HWND hwnd, POINT* point) {
+namespace {
+// Moves point by the client area's origin on the desktop, times sign.
+BOOL OffsetByClientOrigin(HWND hwnd, POINT* point, int sign) {
   SDL_Window* w = WindowOf(hwnd);
   if (!w || !point) return FALSE;
   int x = 0, y = 0;
   SDL_GetWindowPosition(w, &x, &y);
-  point->x += x;
-  point->y += y;
+  point->x += sign * x;
+  point->y += sign * y;
   return TRUE;
 }
+}  // namespace
 
-BOOL ScreenToClient(HWND hwnd, POINT* point) {
-  SDL_Window* w = WindowOf(hwnd);
-  if (!w || !point) return FALSE;
-  int x = 0, y = 0;
-  SDL_GetWindowPosition(w, &x, &y);
-  point->x -= x;
-  point->y -= y;
-  return TRUE;
-}
+BOOL ClientToScreen(HWND hwnd, POINT* point) { return OffsetByClientOrigin(hwnd, point, 1); }
+BOOL ScreenToClient(HWND hwnd, POINT* point) { return OffsetByClientOrigin(hwnd, point, -1); }
 
 BOOL BringWindowToTop(HWND hwnd) {
   SDL_Window* w = WindowOf(hwnd);

@@ -165,7 +165,7 @@ struct BadDescription {
   const char* body;  // inserted as lines 2.. of "object F: TBareForm"
   int line;
   const char* fragment;
-  enum { Parser, ClassNotFound, Read } kind;
+  enum Kind { Parser, ClassNotFound, Read } kind;
 };
 
 void PrintTo(const BadDescription& c, std::ostream* os) { *os << c.name; }
@@ -177,21 +177,20 @@ TEST_P(FormReaderErrors, NameTheLine) {
   TBareForm form(nullptr);
   std::string text = std::string("object F: TBareForm\n") + c.body;
   std::string expected = "bad.dfm(" + std::to_string(c.line) + "): ";
+  auto check = [&](const Exception& e, BadDescription::Kind kind) {
+    EXPECT_EQ(c.kind, kind) << e.what();
+    EXPECT_EQ(e.Message().rfind(expected, 0), 0u) << e.what();
+    EXPECT_NE(e.Message().find(c.fragment), std::string::npos) << e.what();
+  };
   try {
     ReadRootComponent(form, text, "bad.dfm");
-    FAIL() << "no error for " << c.name;
+    ADD_FAILURE() << "no error for " << c.name;
   } catch (const EParserError& e) {
-    EXPECT_EQ(c.kind, BadDescription::Parser) << e.what();
-    EXPECT_EQ(e.Message().rfind(expected, 0), 0u) << e.what();
-    EXPECT_NE(e.Message().find(c.fragment), std::string::npos) << e.what();
+    check(e, BadDescription::Parser);
   } catch (const EClassNotFound& e) {
-    EXPECT_EQ(c.kind, BadDescription::ClassNotFound) << e.what();
-    EXPECT_EQ(e.Message().rfind(expected, 0), 0u) << e.what();
-    EXPECT_NE(e.Message().find(c.fragment), std::string::npos) << e.what();
+    check(e, BadDescription::ClassNotFound);
   } catch (const EReadError& e) {
-    EXPECT_EQ(c.kind, BadDescription::Read) << e.what();
-    EXPECT_EQ(e.Message().rfind(expected, 0), 0u) << e.what();
-    EXPECT_NE(e.Message().find(c.fragment), std::string::npos) << e.what();
+    check(e, BadDescription::Read);
   }
   form.DestroyComponents();
 }

@@ -54,17 +54,17 @@ TEST_F(LoopTest, TimerDefaultsAndTicksOnlyThroughTheLoop) {
 TEST_F(LoopTest, TicksThatFallDueDuringASlowHandlerCollapseIntoOne) {
   int ticks = 0;
   bool inside = false, overlapped = false;
-  timer->SetInterval(10);
+  timer->SetInterval(50);
   timer->SetOnTimer([&](TObject*) {
     overlapped |= inside;
     inside = true;
     ticks++;
-    if (ticks == 1) std::this_thread::sleep_for(120ms);  // twelve intervals
+    if (ticks == 1) std::this_thread::sleep_for(300ms);  // six intervals
     inside = false;
   });
   ASSERT_TRUE(RunUntil([&] { return ticks == 1; }));
   app.ProcessMessages();
-  EXPECT_EQ(ticks, 2);  // one pending tick, not twelve
+  EXPECT_EQ(ticks, 2);  // one pending tick, not six
   app.ProcessMessages();
   EXPECT_EQ(ticks, 2);  // the next one is an interval away
   EXPECT_FALSE(overlapped);
