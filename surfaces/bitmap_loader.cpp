@@ -118,7 +118,7 @@ void TVornGenSurface::LoadFromArchive(const std::string& ArchiveName, const std:
 }
 
 void TVornGenSurface::LoadFromStream(TStream& Stream) {
-  if (!FSurface || IsLost()) return;
+  if (IsLost()) return;  // also true without a platform surface
 
   std::array<BYTE, kBmpFileHeaderSize> fileRaw;
   try {
