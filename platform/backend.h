@@ -33,7 +33,8 @@ class Backend {
   virtual void PresentFullScreen(HWND window, const PixelBuffer& front) = 0;
 
   // The backend calls this when the display is taken away from a full-screen program (focus lost,
-  // window minimised); the adapter then marks its video-memory surfaces lost.
+  // window minimised); the adapter then marks its video-memory surfaces lost. A backend serves
+  // one adapter: the adapter it was given to sets this.
   void OnDisplayLost(std::function<void()> handler) { displayLost_ = std::move(handler); }
 
  protected:

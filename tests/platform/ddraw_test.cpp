@@ -88,7 +88,8 @@ TEST_F(DisplayTest, DriversAreCreatedByIdentifierWithTheirOwnCapabilities) {
 TEST_F(DisplayTest, ModesAreListedInOrderOncePerSizeAndDepthUnlessRatesAreAsked) {
   AdapterConfig c = StandardAdapterConfig();
   c.modes = {{640, 480, 16, 60}, {640, 480, 16, 75}, {800, 600, 32, 60}, {640, 480, 8, 60}, {800, 600, 32, 85}};
-  ScopedAdapter scoped(std::make_shared<VirtualAdapter>(c, backend_));
+  auto backend = std::make_shared<HeadlessBackend>();
+  ScopedAdapter scoped(std::make_shared<VirtualAdapter>(c, backend));
   ComPtr<IDirectDraw7> dd;
   ASSERT_EQ(DirectDrawCreateEx(nullptr, dd.PutVoid(), IID_IDirectDraw7, nullptr), DD_OK);
 
