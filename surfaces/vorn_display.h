@@ -35,9 +35,6 @@ class TVornDisplay : public TComponent {
   virtual void RegisterSurface(TVornSurface* Surface) = 0;
   virtual void UnregisterSurface(TVornSurface* Surface) = 0;
 
-  TVornSurfaceMemoryType SurfaceLocation() const { return FSurfaceLocation; }
-  void SetSurfaceLocation(TVornSurfaceMemoryType Value) { FSurfaceLocation = Value; }
-
   // Public state of the current display; the display component writes it.
   bool FullScreen = false;
   std::int32_t ScreenWidth = 0;
@@ -54,7 +51,6 @@ class TVornDisplay : public TComponent {
   plat::ComPtr<IDirectDrawPalette> Palette;
   plat::ComPtr<IDirect3DDevice7> D3DDevice;
   bool HardwareAccelerated = false;
-
- protected:
-  TVornSurfaceMemoryType FSurfaceLocation = smtDefault;
+  // Published by the display component: where new off-screen surfaces go.
+  TVornSurfaceMemoryType SurfaceLocation = smtDefault;
 };

@@ -1,0 +1,171 @@
+// TVorn: the display component of a form. It owns the form's display (display object, primary
+// surface, back buffer, clipper, the palette of 8-bit desktops), brings it up when the form is
+// created, presents and clears frames, restores lost surfaces when the form repaints and
+// releases everything in a fixed order. At run time it takes over the form's OnCreate and
+// OnPaint (calling the form's own handlers from its hooks) and subclasses the form's window
+// once the display is up.
+//
+// Display objects come from the platform's current adapter (platform/adapter.h): a program
+// installs the SDL one (plat::sdl::InstallDisplayAdapter) after Application.Initialize and
+// before it creates the form; tests install a headless one.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/events.h"
+#include "framework/form.h"
+#include "framework/set.h"
+#include "framework/string_list.h"
+#include "framework/wndproc.h"
+#include "platform/d3d.h"
+#include "platform/d3drm.h"
+#include "surfaces/gen_surface.h"
+#include "surfaces/vorn_display.h"
+#include "surfaces/vorn_log.h"
+
+enum TD3DOption : std::uint8_t {
+  DontUseTnLHAL,
+  DontUseHAL,
+  DontUseMMX,
+  DontUseRGBEmulation,
+  MakeZBuffer,
+  MakeStencilBuffer
+};
+using TD3DOptions = TSet<TD3DOption>;
+
+// procedure(Sender: TObject; fNeedChange: Boolean)
+using TVornInitEvent = TEvent<TObject*, bool>;
+
+// The registry record of one surface made on a display; it never owns the surface.
+struct TVornSurfaceKeeper {
+  TVornDisplay* owner;
+  TVornSurface* surface;
+  std::int32_t ID;
+};
+
+// The record of one texture; nothing registers textures yet, so the list stays empty.
+struct TextureKeeper {
+  TVornSurface* texture;
+  std::int32_t ID;
+};
+
+using TVornPaletteEntries = std::array<PALETTEENTRY, 256>;
+
+class TVorn : public TVornDisplay {
+ public:
+  // At design time a second display component on the same form is refused.
+  explicit TVorn(TComponent* AOwner);
+  ~TVorn() override;
+  void Loaded() override;
+
+  // Published properties. Writing the plain ones only stores the value for the next use.
+  TVornDebugOption DebugOption() const { return FDebugOption; }
+  void SetDebugOption(TVornDebugOption Value);
+  std::int32_t InitialScreenWidth = 640;
+  std::int32_t InitialScreenHeight = 480;
+  std::int32_t InitialBitDepth = 0;
+  bool InitializeFullScreen = false;
+  DWORD BackColor = 0;  // a raw pixel value of the back buffer's format, not a colour
+  bool AutoDisplayModeInitialize = true;
+  bool DisableScreenSaver() const { return FDisableScreenSaver; }
+  void SetDisableScreenSaver(bool Value);
+  // Stored for the 3D set-up, which is not part of the display yet: with Use3D the surfaces
+  // are made ready for a 3D device (capabilities, palette) but no 3D object is created.
+  bool Use3D = false;
+  TD3DOptions D3DOptions{MakeZBuffer};
+  bool VsyncAtWindowed = true;
+  TVornBackBufferMemoryType BackBufferLocationAtWindowed = bmtDefault;
+
+  // Published events.
+  TVornInitEvent OnInit;
+  TNotifyEvent OnRestore;
+  TNotifyEvent OnChangeDisplayMode;
+  TNotifyEvent OnCleanUp;
+  TNotifyEvent OnEnterMenuLoop;
+  TNotifyEvent OnExitMenuLoop;
+  TNotifyEvent OnDestroy;
+
+  // Public state beyond what surfaces read (TVornDisplay).
+  TVornPaletteEntries PaletteEntries{};
+  plat::ComPtr<IDirect3D7> D3D;
+  plat::ComPtr<IDirect3DRM3> D3DRM;
+  plat::ComPtr<IDirect3DRMDevice3> D3DRMDevice;
+  plat::ComPtr<IDirect3DRMViewport2> D3DRMViewport;
+  plat::ComPtr<IDirect3DRMFrame3> Camera;
+  std::int32_t DeviceKind = 0;
+  bool Hardware3D = false;
+  std::unique_ptr<TStringList> Drivers;
+
+  // Initialisation.
+  // Releases the display and sets it up again, in a window or full screen.
+  void ChangeDisplayMode(bool FullScreen, std::int32_t Width, std::int32_t Height, std::int32_t BitDepth,
+                         std::int32_t RefreshRate);
+  std::int32_t GetDesktopBitDepth() const;
+  // True when some display mode matches every nonzero argument.
+  bool HasDisplayMode(std::int32_t Width, std::int32_t Height, std::int32_t BitDepth, std::int32_t RefreshRate);
+
+  // Presentation, restore and release.
+  void Flip();
+  HRESULT Clear();
+  void UpdatePalette();
+  void RestoreAll();
+  void ReleaseAll();
+
+  // Surface registry.
+  void RegisterSurface(TVornSurface* Surface) override;
+  void UnregisterSurface(TVornSurface* Surface) override;
+
+  // The window procedure installed on the owner form's window once the display is up.
+  void OwnerWndProc(TMessage& Message);
+  void DoEnterMenuLoop();
+  void DoExitMenuLoop();
+
+  // The hooks installed as the owner form's OnCreate and OnPaint.
+  void OwnerFormCreate(TObject* Sender);
+  void OwnerFormPaint(TObject* Sender);
+
+ private:
+  TForm& OwnerForm() const;
+  void InstallWndProc();
+  // Steps of ChangeDisplayMode; each returns false when a failed step stops the set-up.
+  bool CreateDefaultDriver();
+  bool SetUpFullScreen(std::int32_t Width, std::int32_t Height, std::int32_t BitDepth, std::int32_t RefreshRate,
+                       bool Driver3D, plat::ComPtr<IDirectDrawSurface7>& primary, plat::ComPtr<IDirectDrawSurface7>& back);
+  bool SetUpWindow(std::int32_t Width, std::int32_t Height, bool Driver3D, plat::ComPtr<IDirectDrawSurface7>& primary,
+                   plat::ComPtr<IDirectDrawSurface7>& back);
+  bool AttachClipper(IDirectDrawSurface7* primary);
+  bool CreatePalette(IDirectDrawSurface7* primary, IDirectDrawSurface7* back);
+  void UpdateWindowSystemPalette();
+
+  TVornDebugOption FDebugOption;
+  bool FDisableScreenSaver = true;
+
+  bool FFirstInitPending = false;
+  bool FInitialized = false;
+  bool FBusy = false;
+  bool FDestroying = false;
+  bool FSavedScreenSaverActive = false;
+  TNotifyEvent FSavedFormCreate;
+  TNotifyEvent FSavedFormPaint;
+  WNDPROC FOldWndProc = NullWndProc;
+  WNDPROC FWndProcInstance = NullWndProc;
+
+  std::vector<TVornSurfaceKeeper> FSurfaceKeepers;
+  std::vector<TextureKeeper> FTextureKeepers;
+  std::int32_t FNextID = 0;
+};
+
+// Capabilities of a windowed back buffer for the requested memory; with Use3D the buffer also
+// serves a 3D device, in video memory only when a hardware device can use it.
+DWORD WindowedBackBufferCaps(TVornBackBufferMemoryType Location, bool Use3D, TD3DOptions Options, bool Hardware3D);
+// The palette kept by the display after an initialisation (the colours of the 3D variants come
+// from the system palette in a window and from a 3-3-2 cube in full screen).
+void FillPaletteEntries(TVornPaletteEntries& Entries, bool Use3D, bool FullScreen);
+
+// DirectDrawEnumerateA callback that fills the display's driver list (context: a TStringList):
+// one "description (name)" text per driver, in enumeration order.
+BOOL EnumDriverNames(GUID* Guid, const char* Description, const char* Name, LPVOID Context);
