@@ -44,6 +44,7 @@ extern "C" void DoneApplicationAtExit() {
 TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) { Applications().push_back(this); }
 
 TApplication::~TApplication() {
+  DestroyComponents();  // while the forms can still see their application
   auto& apps = Applications();
   apps.erase(std::remove(apps.begin(), apps.end(), this), apps.end());
 }

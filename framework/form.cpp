@@ -107,7 +107,7 @@ void TForm::CreateHandle() {
   if (!w) throw Exception(std::string("Cannot create the window: ") + SDL_GetError());
   FHandle = HWND{SDL_GetWindowID(w)};
   FDefaultProc = MakeObjectInstance([this](TMessage& m) { WndProc(m); });
-  vorn::ws::AddWindow(FHandle, FDefaultProc, true);
+  vorn::ws::AddWindow(FHandle, FDefaultProc, true);  // painted once it is shown
   MINMAXINFO info{};
   info.ptMaxSize = POINT{FClientWidth, FClientHeight};
   info.ptMinTrackSize = POINT{1, 1};
@@ -222,6 +222,7 @@ void TForm::SetWindowState(TWindowState Value) {
 void TForm::Show() {
   SDL_Window* w = WindowOf(Handle());
   FVisible = true;
+  vorn::ws::SetVisible(FHandle, true);
   SDL_ShowWindow(w);
   SDL_RaiseWindow(w);
   UpdateFrameSize();
@@ -231,6 +232,7 @@ void TForm::Show() {
 
 void TForm::Hide() {
   FVisible = false;
+  if (FHandle != NullHWND) vorn::ws::SetVisible(FHandle, false);
   if (SDL_Window* w = WindowOf(FHandle)) SDL_HideWindow(w);
 }
 

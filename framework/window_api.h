@@ -12,9 +12,10 @@
 UINT SetTimer(HWND hwnd, UINT id, UINT elapseMs);
 BOOL KillTimer(HWND hwnd, UINT id);
 
-// Repainting: an invalidated window gets one WM_PAINT when the loop has nothing else to do.
+// Repainting: an invalidated visible window gets one WM_PAINT when the loop has nothing else
+// to do; a hidden one keeps its invalid state until it is shown.
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
-// Sends WM_PAINT now if the window is invalid.
+// Sends WM_PAINT now if the window is visible and invalid.
 BOOL UpdateWindow(HWND hwnd);
 inline constexpr UINT RDW_INVALIDATE = 0x0001;
 inline constexpr UINT RDW_ERASE = 0x0004;

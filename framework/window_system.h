@@ -21,6 +21,8 @@ void AddWindow(HWND hwnd, WNDPROC proc, bool invalid);
 void RemoveWindow(HWND hwnd);
 bool HasWindow(HWND hwnd);
 bool IsMessageOnly(HWND hwnd);
+// Only a visible window is painted; an invalid hidden one waits until it is shown.
+void SetVisible(HWND hwnd, bool visible);
 void Invalidate(HWND hwnd);
 bool IsInvalid(HWND hwnd);
 void Validate(HWND hwnd);

@@ -20,6 +20,7 @@ using Clock = std::chrono::steady_clock;
 struct Window {
   WNDPROC proc = NullWndProc;
   bool invalid = false;
+  bool visible = false;
 };
 
 struct Timer {
@@ -123,6 +124,11 @@ void DeallocateHWnd(HWND hwnd) {
 
 BOOL IsWindow(HWND hwnd) { return vorn::ws::HasWindow(hwnd) ? TRUE : FALSE; }
 
+BOOL IsWindowVisible(HWND hwnd) {
+  auto it = S().windows.find(hwnd);
+  return it != S().windows.end() && it->second.visible ? TRUE : FALSE;
+}
+
 UINT SetTimer(HWND hwnd, UINT id, UINT elapseMs) {
   if (!vorn::ws::HasWindow(hwnd) || elapseMs == 0) return 0;
   std::chrono::milliseconds interval(elapseMs);
@@ -140,7 +146,7 @@ BOOL InvalidateRect(HWND hwnd, const RECT*, BOOL) {
 
 BOOL UpdateWindow(HWND hwnd) {
   if (!vorn::ws::HasWindow(hwnd)) return FALSE;
-  if (vorn::ws::IsInvalid(hwnd)) {
+  if (vorn::ws::IsInvalid(hwnd) && IsWindowVisible(hwnd)) {
     vorn::ws::Validate(hwnd);
     SendMessageA(hwnd, WM_PAINT, 0, 0);
   }
@@ -158,7 +164,11 @@ BOOL DrawMenuBar(HWND hwnd) { return IsWindow(hwnd); }
 
 namespace vorn::ws {
 
-void AddWindow(HWND hwnd, WNDPROC proc, bool invalid) { S().windows[hwnd] = Window{proc, invalid}; }
+void AddWindow(HWND hwnd, WNDPROC proc, bool invalid) { S().windows[hwnd] = Window{proc, invalid, false}; }
+
+void SetVisible(HWND hwnd, bool visible) {
+  if (auto it = S().windows.find(hwnd); it != S().windows.end()) it->second.visible = visible;
+}
 
 void RemoveWindow(HWND hwnd) {
   auto& s = S();
@@ -213,7 +223,7 @@ int PumpOnce() {
 
   std::vector<HWND> invalid;
   for (const auto& [h, w] : s.windows)
-    if (w.invalid) invalid.push_back(h);
+    if (w.invalid && w.visible) invalid.push_back(h);
   for (HWND h : invalid) {
     if (!IsInvalid(h)) continue;
     Validate(h);

@@ -66,3 +66,4 @@ HWND AllocateHWnd(TWndMethod method);
 void DeallocateHWnd(HWND hwnd);
 
 BOOL IsWindow(HWND hwnd);
+BOOL IsWindowVisible(HWND hwnd);

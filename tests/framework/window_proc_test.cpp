@@ -73,7 +73,8 @@ TEST_F(WindowTest, SdlWindowEventsArriveAsMessages) {
     m.Result = CallWindowProcA(old, handle, m.Msg, m.WParam, m.LParam);
   });
   old = SetWindowProc(handle, spy);
-  app.ProcessMessages();  // the first paint of the new window
+  form->Show();
+  app.ProcessMessages();  // the first paint
   seen.clear();
 
   auto push = [&](Uint8 event, int d1 = 0, int d2 = 0) {
@@ -116,6 +117,7 @@ TEST_F(WindowTest, PostedMessagesWaitForTheLoopAndPaintsComeOncePerInvalidation)
     m.Result = CallWindowProcA(old, handle, m.Msg, m.WParam, m.LParam);
   });
   old = SetWindowProc(handle, spy);
+  form->Show();
   app.ProcessMessages();
   paints = 0;
 
@@ -130,6 +132,18 @@ TEST_F(WindowTest, PostedMessagesWaitForTheLoopAndPaintsComeOncePerInvalidation)
   EXPECT_EQ(paints, 1);
   SetWindowProc(handle, old);
   FreeObjectInstance(spy);
+}
+
+TEST_F(WindowTest, OnlyAShownWindowIsPainted) {
+  int paints = 0;
+  form->OnPaint = [&](TObject*) { paints++; };
+  form->Invalidate();
+  app.ProcessMessages();
+  EXPECT_EQ(paints, 0);
+  form->Show();
+  app.ProcessMessages();
+  EXPECT_EQ(paints, 1);
+  EXPECT_TRUE(form->Visible());
 }
 
 TEST_F(WindowTest, FormBoundsAndWindowFollowEachOther) {
