@@ -1,0 +1,159 @@
+// Test helpers for surface code: a platform surface that records the calls it gets and passes
+// them on to a real one, a display with a registry that keeps nothing, and a fixture with a
+// headless machine and a per-test log file.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/adapter.h"
+#include "platform/ddraw.h"
+#include "platform/headless/headless_backend.h"
+#include "surfaces/gen_surface.h"
+#include "surfaces/vorn_log.h"
+#include "tests/log_reader.h"
+
+namespace vorn_test {
+
+struct RecordedBlt {
+  RECT dst;
+  IDirectDrawSurface7* src;
+  RECT srcRect;
+  DWORD flags;
+  DWORD fx;
+};
+
+// Forwards every call to the surface it wraps; records blits and counts context requests.
+class SpySurface final : public plat::RefCounted<IDirectDrawSurface7> {
+ public:
+  explicit SpySurface(plat::ComPtr<IDirectDrawSurface7> inner) : inner_(std::move(inner)) {}
+
+  std::vector<RecordedBlt> blts;
+  int getDCs = 0;
+  int releaseDCs = 0;
+
+  HRESULT QueryInterface(REFIID iid, void** object) override { return QueryOwn(iid, object, {&IID_IDirectDrawSurface7}); }
+  HRESULT Lock(RECT* r, DDSURFACEDESC2* d, DWORD f, HANDLE e) override { return inner_->Lock(r, d, f, e); }
+  HRESULT Unlock(RECT* r) override { return inner_->Unlock(r); }
+  HRESULT GetDC(HDC* dc) override {
+    ++getDCs;
+    return inner_->GetDC(dc);
+  }
+  HRESULT ReleaseDC(HDC dc) override {
+    ++releaseDCs;
+    return inner_->ReleaseDC(dc);
+  }
+  HRESULT Blt(RECT* d, IDirectDrawSurface7* s, RECT* sr, DWORD flags, DDBLTFX* fx) override {
+    blts.push_back({d ? *d : RECT{}, s, sr ? *sr : RECT{}, flags, fx ? fx->dwDDFX : 0});
+    return inner_->Blt(d, s, sr, flags, fx);
+  }
+  HRESULT Flip(IDirectDrawSurface7* t, DWORD f) override { return inner_->Flip(t, f); }
+  HRESULT SetColorKey(DWORD f, DDCOLORKEY* k) override { return inner_->SetColorKey(f, k); }
+  HRESULT GetColorKey(DWORD f, DDCOLORKEY* k) override { return inner_->GetColorKey(f, k); }
+  HRESULT GetSurfaceDesc(DDSURFACEDESC2* d) override { return inner_->GetSurfaceDesc(d); }
+  HRESULT GetCaps(DDSCAPS2* c) override { return inner_->GetCaps(c); }
+  HRESULT GetAttachedSurface(DDSCAPS2* c, IDirectDrawSurface7** s) override { return inner_->GetAttachedSurface(c, s); }
+  HRESULT AddAttachedSurface(IDirectDrawSurface7* s) override { return inner_->AddAttachedSurface(s); }
+  HRESULT DeleteAttachedSurface(DWORD f, IDirectDrawSurface7* s) override { return inner_->DeleteAttachedSurface(f, s); }
+  HRESULT SetClipper(IDirectDrawClipper* c) override { return inner_->SetClipper(c); }
+  HRESULT GetClipper(IDirectDrawClipper** c) override { return inner_->GetClipper(c); }
+  HRESULT SetPalette(IDirectDrawPalette* p) override { return inner_->SetPalette(p); }
+  HRESULT GetPalette(IDirectDrawPalette** p) override { return inner_->GetPalette(p); }
+  HRESULT IsLost() override { return inner_->IsLost(); }
+  HRESULT Restore() override { return inner_->Restore(); }
+
+  IDirectDrawSurface7* Inner() const { return inner_.Get(); }
+
+ private:
+  plat::ComPtr<IDirectDrawSurface7> inner_;
+};
+
+// A display whose registry keeps nothing: enough for surfaces that only read its state.
+class TestDisplay : public TVornDisplay {
+ public:
+  TestDisplay() : TVornDisplay(nullptr) {}
+  void RegisterSurface(TVornSurface*) override {}
+  void UnregisterSurface(TVornSurface*) override {}
+};
+
+// A headless machine with a display object, and the display unit's log in a file of this test.
+class SurfaceTest : public ::testing::Test {
+ protected:
+  SurfaceTest()
+      : backend_(std::make_shared<plat::HeadlessBackend>()),
+        adapter_(std::make_shared<plat::VirtualAdapter>(plat::StandardAdapterConfig(), backend_)),
+        installed_(adapter_) {
+    EXPECT_EQ(DirectDrawCreateEx(nullptr, dd_.PutVoid(), IID_IDirectDraw7, nullptr), DD_OK);
+  }
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    vorn::LogFile = TDebugLogFile(std::string("vorn-") + info->test_suite_name() + "-" + info->name() + ".debug");
+    vorn::Switches = TVornLogSwitches{};
+    vorn::Switches.HaltOnError = false;
+    vorn::Switches.DetailedLog = true;
+  }
+  void TearDown() override {
+    std::remove(vorn::LogFile.Path().c_str());
+    vorn::LogFile = TDebugLogFile("vorn.debug");
+    vorn::Switches = TVornLogSwitches{};
+  }
+
+  // The log's messages, without their numbers; the lines a surface's creation wrote are
+  // dropped by starting the log afresh with ClearLog.
+  std::vector<std::string> Messages() const {
+    std::vector<std::string> out;
+    for (const std::string& line : ReadLogLines(vorn::LogFile.Path())) {
+      const auto at = line.find(" ... ");
+      out.push_back(at == std::string::npos ? line : line.substr(at + 5));
+    }
+    return out;
+  }
+  void ClearLog() { std::remove(vorn::LogFile.Path().c_str()); }
+
+  plat::ComPtr<IDirectDrawSurface7> Platform(DWORD w, DWORD h, plat::PixelLayout layout) {
+    DDSURFACEDESC2 d{};
+    d.dwSize = kSizeDDSURFACEDESC2;
+    d.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
+    d.dwWidth = w;
+    d.dwHeight = h;
+    d.ddpfPixelFormat = plat::PixelFormatOf(layout);
+    d.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
+    plat::ComPtr<IDirectDrawSurface7> s;
+    EXPECT_EQ(dd_->CreateSurface(&d, s.Put(), nullptr), DD_OK);
+    return s;
+  }
+  // A wrapper of a new platform surface, optionally behind a spy.
+  std::unique_ptr<TVornGenSurface> Wrapper(LONG w, LONG h, plat::PixelLayout layout, SpySurface** spy = nullptr,
+                                           TVornDisplay* owner = nullptr) {
+    plat::ComPtr<IDirectDrawSurface7> s = Platform(DWORD(w), DWORD(h), layout);
+    if (spy) {
+      *spy = plat::NewObject<SpySurface>(std::move(s));
+      s = plat::ComPtr<IDirectDrawSurface7>::Adopt(*spy);
+    }
+    return std::make_unique<TVornGenSurface>(owner, std::move(s), w, h);
+  }
+
+  // Raw pixel (x, y) of a surface, read through a lock.
+  static DWORD Pixel(IDirectDrawSurface7* s, LONG x, LONG y) {
+    DDSURFACEDESC2 d{};
+    d.dwSize = kSizeDDSURFACEDESC2;
+    EXPECT_EQ(s->Lock(nullptr, &d, DDLOCK_WAIT | DDLOCK_READONLY, nullptr), DD_OK);
+    const BYTE* p = static_cast<const BYTE*>(d.lpSurface) + y * d.lPitch;
+    const DWORD bytes = d.ddpfPixelFormat.dwRGBBitCount / 8;
+    DWORD v = 0;
+    for (DWORD b = 0; b < bytes; ++b) v |= DWORD(p[x * bytes + b]) << (8 * b);
+    EXPECT_EQ(s->Unlock(nullptr), DD_OK);
+    return v;
+  }
+
+  std::shared_ptr<plat::HeadlessBackend> backend_;
+  std::shared_ptr<plat::VirtualAdapter> adapter_;
+  plat::ScopedAdapter installed_;
+  plat::ComPtr<IDirectDraw7> dd_;
+};
+
+}  // namespace vorn_test
