@@ -31,7 +31,7 @@ class TSdlDevice : public TDeviceBase {
   bool HasFocus(HWND hwnd) const override;
 
  private:
-  TSdlSubsystemsRef sdl_;
+  TSdlSubsystemsRef sdl_;  // SDL stays up while any device lives, even past its DirectInput object
 };
 
 class TSdlKeyboard final : public TSdlDevice {
