@@ -1,23 +1,7 @@
 // Blits and fills through the surface: refusals, clipping to a clipper's window on the primary
 // surface, keys and effects flags, presentation, and no allocation on the per-frame paths.
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "tests/platform/platform_fixture.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-// Counts allocations so the per-frame paths can be shown to make none.
-void* operator new(std::size_t size) {
-  ++allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/allocation_counter.h"
 
 namespace plat::test {
 namespace {
@@ -155,7 +139,7 @@ TEST_F(BltTest, LocksBlitsAndFillsAllocateNothing) {
   RECT tile{16, 0, 32, 16}, at{10, 10, 26, 26}, big{0, 0, 128, 128};
   RECT client = kClient;
 
-  const long before = allocations;
+  const long before = AllocationCount();
   for (int frame = 0; frame < 3; ++frame) {
     fx.dwFillColor = 0x123456;
     EXPECT_EQ(back->Blt(nullptr, nullptr, nullptr, DDBLT_WAIT | DDBLT_COLORFILL, &fx), DD_OK);
@@ -165,7 +149,7 @@ TEST_F(BltTest, LocksBlitsAndFillsAllocateNothing) {
     EXPECT_EQ(back->Unlock(nullptr), DD_OK);
     EXPECT_EQ(primary->Blt(&client, back.Get(), nullptr, DDBLT_WAIT, &fx), DD_OK);
   }
-  EXPECT_EQ(allocations - before, 0);
+  EXPECT_EQ(AllocationCount() - before, 0);
 }
 
 }  // namespace

@@ -1,23 +1,8 @@
-// Blit and Fill run every frame and must not allocate. This binary counts every operator new.
+// Blit and Fill run every frame and must not allocate.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "tests/platform/blit/test_image.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  ++g_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/allocation_counter.h"
 
 namespace plat {
 namespace {
@@ -34,11 +19,11 @@ TEST(BlitAllocation, BlitsAndFillsAllocateNothing) {
       {{0, 0, 100, 8}, {0, 0, 77, 5}, {0, 0, 77, 5}, false, 0, 0, true, true},
   };
   Blit(dst.Buffer(), src.Buffer(), blits[0]);  // builds the routine tables, once
-  const long before = g_allocations;
+  const long before = AllocationCount();
   for (const BlitParams& p : blits) Blit(dst.Buffer(), src.Buffer(), p);
   Blit(other.Buffer(), src.Buffer(), blits[0]);  // a conversion: the generic routine
   Fill(dst.Buffer(), {0, 0, 2300, 16}, 0x1234);
-  EXPECT_EQ(g_allocations - before, 0);
+  EXPECT_EQ(AllocationCount() - before, 0);
 }
 
 }  // namespace

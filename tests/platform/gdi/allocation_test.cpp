@@ -1,23 +1,9 @@
 // Drawing that a program repeats every frame allocates nothing once fonts and glyphs are
-// loaded. Counts every allocation of this test program through a replaced operator new.
+// loaded.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
 #include "tests/platform/gdi/test_surface.h"
-
-namespace {
-long g_allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-  ++g_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/allocation_counter.h"
 
 namespace {
 
@@ -36,10 +22,10 @@ TEST(Allocation, RepeatedFillsLinesPixelsAndTextAllocateNothing) {
     TextOutA(s.dc(), 0, 10, "TmCnt=42", 8);
   };
   frame();  // loads the font and its glyphs
-  const long before = g_allocations;
+  const long before = AllocationCount();
   ASSERT_GT(before, 0);  // the counter sees this program's allocations
   frame();
-  EXPECT_EQ(g_allocations, before);
+  EXPECT_EQ(AllocationCount(), before);
 }
 
 }  // namespace
