@@ -23,7 +23,8 @@
 //       .Method("FormCreate", &TForm1::FormCreate)
 //       .Method("Timer1Timer", &TForm1::Timer1Timer);
 //
-// Properties are looked up in the class and then its ancestors. Property names may be dotted
+// Class names are found without regard to ASCII case; property and method names must match
+// exactly. Properties are looked up in the class and then its ancestors. Property names may be dotted
 // ("Font.Height"): the setter reaches the sub-object itself. Setters run as each value is read
 // (csLoading is set meanwhile); a value of the wrong kind, an identifier that is not a member
 // of the property's type, an unknown property or method are errors (EReadError) naming the
