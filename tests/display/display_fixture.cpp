@@ -88,7 +88,10 @@ DisplayTest::DisplayTest(plat::AdapterConfig config)
       adapter_(std::make_shared<plat::VirtualAdapter>(std::move(config), backend_)),
       installed_(adapter_) {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  vorn::LogFile = TDebugLogFile(std::string("vorn-") + info->test_suite_name() + "-" + info->name() + ".debug");
+  std::string name = std::string("vorn-") + info->test_suite_name() + "-" + info->name() + ".debug";
+  for (char& c : name)
+    if (c == '/') c = '_';  // parameterised names carry slashes
+  vorn::LogFile = TDebugLogFile(name);
   vorn::Switches = TVornLogSwitches{};
   Shared() = FormSetup{};
   Shared().backend = backend_;
