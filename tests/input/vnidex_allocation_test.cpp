@@ -1,25 +1,9 @@
-// Update and GetAxisState run every frame and must not allocate. This binary counts every
-// operator new.
+// Update and GetAxisState run every frame and must not allocate.
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "input/devices/dinput_keys.h"
 #include "tests/input/vnidex_fixture.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  ++g_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/allocation_counter.h"
 
 namespace {
 
@@ -31,13 +15,13 @@ TEST_F(VnidexAllocation, ReadsAndTheSignQueryAllocateNothing) {
   script.RecordCalls = false;
   Hold({DIK_RIGHT, DIK_SPACE});
   TVNIDAxisState axes{};
-  const long before = g_allocations;
+  const long before = AllocationCount();
   for (std::int32_t index : {0, 1, 2, 3}) input->Update(index);
   input->ReadDevice(true, 0);
   input->GetAxisState(axes);
   script.Focus = false;  // the failing read with its second try
   input->Update(0);
-  EXPECT_EQ(g_allocations - before, 0);
+  EXPECT_EQ(AllocationCount() - before, 0);
 }
 
 }  // namespace
