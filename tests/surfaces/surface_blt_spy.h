@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/cp932.h"
 #include "platform/adapter.h"
 #include "platform/ddraw.h"
 #include "platform/headless/headless_backend.h"
@@ -27,7 +28,8 @@ struct RecordedBlt {
   DWORD fx;
 };
 
-// Forwards every call to the surface it wraps; records blits and counts context requests.
+// Forwards every call to the surface it wraps; records blits, counts locks and context
+// requests, and can report a failed unlock.
 class SpySurface final : public plat::RefCounted<IDirectDrawSurface7> {
  public:
   explicit SpySurface(plat::ComPtr<IDirectDrawSurface7> inner) : inner_(std::move(inner)) {}
@@ -35,10 +37,20 @@ class SpySurface final : public plat::RefCounted<IDirectDrawSurface7> {
   std::vector<RecordedBlt> blts;
   int getDCs = 0;
   int releaseDCs = 0;
+  int locks = 0;
+  int unlocks = 0;
+  HRESULT unlockResult = DD_OK;  // a failure to report after unlocking for real
 
   HRESULT QueryInterface(REFIID iid, void** object) override { return QueryOwn(iid, object, {&IID_IDirectDrawSurface7}); }
-  HRESULT Lock(RECT* r, DDSURFACEDESC2* d, DWORD f, HANDLE e) override { return inner_->Lock(r, d, f, e); }
-  HRESULT Unlock(RECT* r) override { return inner_->Unlock(r); }
+  HRESULT Lock(RECT* r, DDSURFACEDESC2* d, DWORD f, HANDLE e) override {
+    ++locks;
+    return inner_->Lock(r, d, f, e);
+  }
+  HRESULT Unlock(RECT* r) override {
+    ++unlocks;
+    const HRESULT hr = inner_->Unlock(r);
+    return FAILED(unlockResult) ? unlockResult : hr;
+  }
   HRESULT GetDC(HDC* dc) override {
     ++getDCs;
     return inner_->GetDC(dc);
@@ -90,8 +102,7 @@ class SurfaceTest : public ::testing::Test {
     EXPECT_EQ(DirectDrawCreateEx(nullptr, dd_.PutVoid(), IID_IDirectDraw7, nullptr), DD_OK);
   }
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    vorn::LogFile = TDebugLogFile(std::string("vorn-") + info->test_suite_name() + "-" + info->name() + ".debug");
+    vorn::LogFile = TDebugLogFile(LogName());
     vorn::Switches = TVornLogSwitches{};
     vorn::Switches.HaltOnError = false;
     vorn::Switches.DetailedLog = true;
@@ -102,8 +113,7 @@ class SurfaceTest : public ::testing::Test {
     vorn::Switches = TVornLogSwitches{};
   }
 
-  // The log's messages, without their numbers; the lines a surface's creation wrote are
-  // dropped by starting the log afresh with ClearLog.
+  // The log's messages as written (CP932), without their numbers; compare them with Cp932().
   std::vector<std::string> Messages() const {
     std::vector<std::string> out;
     for (const std::string& line : ReadLogLines(vorn::LogFile.Path())) {
@@ -112,7 +122,21 @@ class SurfaceTest : public ::testing::Test {
     }
     return out;
   }
-  void ClearLog() { std::remove(vorn::LogFile.Path().c_str()); }
+  // Starts the log afresh: its next line empties the file, dropping what set-up wrote.
+  void ClearLog() {
+    std::remove(vorn::LogFile.Path().c_str());
+    vorn::LogFile = TDebugLogFile(LogName());
+  }
+  // Expected messages in the log's encoding.
+  static std::vector<std::string> Cp932(std::initializer_list<std::string> utf8) {
+    std::vector<std::string> out;
+    for (const std::string& m : utf8) out.push_back(Utf8ToCp932(m));
+    return out;
+  }
+  static std::string LogName() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return std::string("vorn-") + info->test_suite_name() + "-" + info->name() + ".debug";
+  }
 
   plat::ComPtr<IDirectDrawSurface7> Platform(DWORD w, DWORD h, plat::PixelLayout layout) {
     DDSURFACEDESC2 d{};
