@@ -138,6 +138,7 @@ TEST_F(SurfaceTest, RegistrationNumbersAreNeverReusedAndReleaseIsChecked) {
   Vorn().RegisterSurface(d.get());  // again: one record, a new number
   adapter_->Faults().KeepReference(c->FSurface.Get());
   c.reset();
+  adapter_->Faults().Clear();  // the kept reference would keep the adapter alive through the surface
   d.reset();
   EXPECT_EQ(LogMessages(), Cp932({"サーフェス ID:4を追加しました", "サーフェスの解放に失敗しました(Error Code(1))",
                                   "サーフェス、ID:2を解放します", "サーフェス、ID:4を解放します"}));
