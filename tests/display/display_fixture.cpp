@@ -57,10 +57,12 @@ FormSetup& Shared() {
 
 void TDisplayTestForm::Loaded() {
   TForm::Loaded();
-  // The headless backend knows the window where the framework put its client area.
+  // The headless backend knows the window where the framework put its client area (a real
+  // backend asks the window system itself).
   POINT origin{0, 0};
   ClientToScreen(Handle(), &origin);
-  Shared().backend->SetWindow(Handle(), Rect(origin.x, origin.y, origin.x + ClientWidth(), origin.y + ClientHeight()));
+  if (Shared().backend)
+    Shared().backend->SetWindow(Handle(), Rect(origin.x, origin.y, origin.x + ClientWidth(), origin.y + ClientHeight()));
   if (Shared().onLoaded) Shared().onLoaded(*this);
   if (Shared().configure) Shared().configure(*Vorn1);
 }
