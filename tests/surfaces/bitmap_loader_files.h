@@ -18,7 +18,7 @@ struct BmpFile {
   DWORD compression = 0;
   DWORD headerSize = 40;
   // The stored value of picture pixel (x, y), y counted from the top; its low bytes are written.
-  std::function<DWORD(LONG x, LONG y)> pixel = [](LONG x, LONG y) { return DWORD(x * 16 + y); };
+  std::function<DWORD(LONG x, LONG y)> pixel = [](LONG x, LONG y) { return DWORD(x) * 16 + DWORD(y); };
   // Colour table entry i as 0x00RRGGBB.
   std::function<DWORD(int i)> color = [](int i) { return DWORD(i) << 16 | DWORD(255 - i) << 8 | DWORD(i / 2); };
   std::size_t rowsWritten = SIZE_MAX;  // fewer rows than the header announces
@@ -39,7 +39,7 @@ struct BmpFile {
     put(1, 2);
     put(bitCount, 2);
     put(compression, 4);
-    put(0, 20);
+    b.append(20, '\0');  // image size, resolutions, colours used and important
     for (int i = 0; i < 256; ++i) put(color(i), 4);
     b.resize(offBits, '\0');
     const int bytes = bitCount / 8;
