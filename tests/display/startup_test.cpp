@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/exceptions.h"
+#include "framework/form_reader.h"
 #include "framework/system_params.h"
 #include "framework/wndproc.h"
 #include "tests/display/display_fixture.h"
@@ -182,6 +183,67 @@ TEST_F(StartUpTest, DestructionFiresOnDestroyBeforeReleasingAndPutsTheWindowProc
   EXPECT_EQ(seenDuringDestroy, hooked);
   EXPECT_NE(GetWindowProc(handle), hooked);
   EXPECT_EQ(LogMessages(), Cp932(ReleaseLines(true)));
+}
+
+TEST_F(StartUpTest, CreateValuesAndEveryPublishedPropertyFromADescription) {
+  auto* form = new TDisplayTestForm(nullptr);
+  form->SetDesigning(true);  // no hooks, no drivers: only the values
+  TVorn* made = CreateComponent<TVorn>(form);
+  EXPECT_EQ(made->DebugOption(), TVornDebugOption{ddoHaltOnError});
+  EXPECT_EQ(made->InitialScreenWidth, 640);
+  EXPECT_EQ(made->InitialScreenHeight, 480);
+  EXPECT_EQ(made->InitialBitDepth, 0);
+  EXPECT_FALSE(made->InitializeFullScreen);
+  EXPECT_EQ(made->BackColor, 0u);
+  EXPECT_TRUE(made->AutoDisplayModeInitialize);
+  EXPECT_TRUE(made->DisableScreenSaver());
+  EXPECT_FALSE(made->Use3D);
+  EXPECT_EQ(made->D3DOptions, TD3DOptions{MakeZBuffer});
+  EXPECT_TRUE(made->VsyncAtWindowed);
+  EXPECT_EQ(made->SurfaceLocation, smtDefault);
+  EXPECT_EQ(made->BackBufferLocationAtWindowed, bmtDefault);
+  EXPECT_TRUE(vorn::Switches.HaltOnError && vorn::Switches.DebugMessage && !vorn::Switches.DetailedLog);
+  form->Free();
+
+  SetScreenSaverActive(false);
+  form = new TDisplayTestForm(nullptr);
+  ReadRootComponent(*form, R"(object DisplayTestForm: TDisplayTestForm
+  object Vorn1: TVorn
+    DebugOption = [ddoDetailedLog]
+    InitialScreenWidth = 800
+    InitialScreenHeight = 600
+    InitialBitDepth = 16
+    InitializeFullScreen = True
+    BackColor = 4660
+    AutoDisplayModeInitialize = False
+    DisableScreenSaver = False
+    Use3D = True
+    D3DOptions = [DontUseHAL, MakeStencilBuffer]
+    VsyncAtWindowed = False
+    SurfaceLocation = smtNonLocalVideoMemory
+    BackBufferLocationAtWindowed = bmtVideoMemory
+  end
+end
+)",
+                    "all.dfm");
+  TVorn& v = *form->Vorn1;
+  EXPECT_EQ(v.DebugOption(), TVornDebugOption{ddoDetailedLog});
+  EXPECT_FALSE(vorn::Switches.HaltOnError);  // the writer set the unit's switches
+  EXPECT_TRUE(vorn::Switches.DetailedLog);
+  EXPECT_EQ(v.InitialScreenWidth, 800);
+  EXPECT_EQ(v.InitialScreenHeight, 600);
+  EXPECT_EQ(v.InitialBitDepth, 16);
+  EXPECT_TRUE(v.InitializeFullScreen);
+  EXPECT_EQ(v.BackColor, 4660u);
+  EXPECT_FALSE(v.AutoDisplayModeInitialize);
+  EXPECT_FALSE(v.DisableScreenSaver());
+  EXPECT_TRUE(GetScreenSaverActive());  // applied when read and again when loaded
+  EXPECT_TRUE(v.Use3D);
+  EXPECT_EQ(v.D3DOptions, (TD3DOptions{DontUseHAL, MakeStencilBuffer}));
+  EXPECT_FALSE(v.VsyncAtWindowed);
+  EXPECT_EQ(v.SurfaceLocation, smtNonLocalVideoMemory);
+  EXPECT_EQ(v.BackBufferLocationAtWindowed, bmtVideoMemory);
+  form->Free();
 }
 
 TEST_F(StartUpTest, SecondDisplayOnAFormIsRefusedAtDesignTime) {
