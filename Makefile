@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?= -DVORN_WERROR=ON
 
-.PHONY: all deps build build-asan run test test-unit test-asan clean
+.PHONY: all deps build build-asan run test bench clean
 
 all: build
 
@@ -26,6 +26,10 @@ run: build
 test: build build-asan
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+# The blitter against SDL2's software blitter on the same data; prints a ratio summary.
+bench: build
+	$(BUILD)/bench/blit_bench
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
