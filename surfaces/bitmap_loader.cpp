@@ -33,6 +33,7 @@ void LoadThroughDeviceContext(TVornGenSurface& surface, TStream& stream) {
   CheckResult(hr, "サーフェスのデバイスコンテキストの取得に失敗しました");
   if (FAILED(hr)) return;
   if (dib.width > 0 && dib.rows > 0) {
+    // The header with its masks after it is the bitmap description the drawing API reads.
     SetDIBitsToDevice(dc, 0, 0, DWORD(dib.width), DWORD(dib.rows), 0, 0, 0, UINT(dib.rows), dib.bits.get(),
                       reinterpret_cast<const BITMAPINFO*>(&dib.info), DIB_RGB_COLORS);
   }

@@ -205,6 +205,15 @@ TEST_F(BitmapLoaderTest, RefusedAndBrokenFilesLogTheirLineAndWriteNothing) {
   }
 }
 
+TEST_F(BitmapLoaderTest, ARefusedBitCountEndsTheProgramWhenHalting) {
+  BmpFile f;
+  f.bitCount = 4;
+  auto s = Surface(4, 2, PixelLayout::RGB565);
+  vorn::Switches.HaltOnError = true;
+  EXPECT_EXIT(Load(*s, f.Bytes()), ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(Messages(), Cp932({WithErrorCode(kBitCountError, 1)}));
+}
+
 TEST_F(BitmapLoaderTest, RowsBeforeAMissingRowStayLoaded) {
   BmpFile f;
   f.height = 4;
