@@ -4,6 +4,7 @@
 #include "framework/exceptions.h"
 #include "framework/form_reader.h"
 #include "framework/system_params.h"
+#include "framework/window_api.h"
 #include "framework/wndproc.h"
 #include "tests/display/display_fixture.h"
 
@@ -146,6 +147,38 @@ TEST_F(StartUpTest, ChangeAfterStartUpCleansUpAndReportsTheNewMode) {
   EXPECT_EQ(Journal(), (Lines{"CleanUp", "ChangeDisplayMode"}));
   EXPECT_EQ(Vorn().ScreenWidth, 320);
   EXPECT_EQ(Vorn().BackBuffer->FHeight, 200);
+}
+
+TEST_F(StartUpTest, DisplayModeMatchesEveryNonzeroCriterion) {
+  MakeForm();
+  const struct {
+    int w, h, depth, rate;
+    bool listed;
+  } cases[] = {{0, 0, 0, 0, true},   {640, 480, 16, 0, true}, {640, 480, 24, 0, false}, {1280, 1024, 8, 0, true},
+               {700, 0, 0, 0, false}, {0, 1024, 32, 0, true},
+               // Listed without rates, every mode reports the driver's default: 0.
+               {0, 0, 0, 60, false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(Vorn().HasDisplayMode(c.w, c.h, c.depth, c.rate), c.listed) << c.w << "x" << c.h << "x" << c.depth << "@" << c.rate;
+}
+
+TEST_F(StartUpTest, FailedStepWithoutHaltStopsTheSetUpAndLeavesTheDisplayBusyAndEmpty) {
+  TDisplayTestForm& form = MakeForm();
+  Vorn().SetDebugOption({ddoDebugMessage, ddoDetailedLog});
+  ClearLog();
+  Journal().clear();
+  adapter_->Faults().FailCall("SetCooperativeLevel", 1, DDERR_GENERIC);
+  Vorn().ChangeDisplayMode(false, 320, 240, 0, 0);
+  const Lines messages = LogMessages();
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.back(), Cp932({"協調レベルの設定に失敗しました(Error Code(80004005))"})[0]);
+  EXPECT_EQ(Journal(), (Lines{"CleanUp"}));  // no OnChangeDisplayMode
+  EXPECT_FALSE(Vorn().Primary);
+  Vorn().Flip();  // nothing to show, and nothing breaks
+  EXPECT_NE(Vorn().Clear(), DD_OK);
+  SendMessageA(form.Handle(), WM_ACTIVATE, WA_ACTIVE, 0);
+  SendMessageA(form.Handle(), WM_PAINT, 0, 0);
+  EXPECT_EQ(Journal(), (Lines{"CleanUp", "FormPaint"}));  // busy: no restore
 }
 
 TEST_F(StartUpTest, ReleaseBeforeStartUpWritesAndReleasesNothingAndTheScreenSaverComesBack) {
