@@ -1,6 +1,7 @@
 // printf-style formatting into a string, for the display's log lines and messages.
 #pragma once
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
