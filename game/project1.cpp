@@ -4,10 +4,13 @@
 #include "framework/application.h"
 #include "framework/exceptions.h"
 #include "game/unit1.h"
+#include "platform/sdl/sdl_backend.h"
 
 int main() {
   try {
     Application.Initialize();
+    // The display component takes its display objects from the current adapter: the real one.
+    const auto adapter = plat::sdl::InstallDisplayAdapter();
     Application.CreateForm(Form1);
     Application.Run();
   } catch (const std::exception& e) {

@@ -16,6 +16,21 @@ object Form1: TForm1
   OnCreate = FormCreate
   PixelsPerInch = 96
   TextHeight = 12
+  object Vorn1: TVorn
+    DebugOption = [ddoHaltOnError]
+    BackColor = 0
+    DisableScreenSaver = True
+    Use3D = False
+    D3DOptions = [MakeZBuffer]
+    VsyncAtWindowed = True
+    SurfaceLocation = smtCompatible
+    BackBufferLocationAtWindowed = bmtCompatible
+    OnInit = Vorn1Init
+    OnDestroy = Vorn1Destroy
+  end
+  object VNIDEX1: TVNIDEX
+    DebugOption = [dioHaltOnError]
+  end
   object Timer1: TTimer
     Interval = 1
     OnTimer = Timer1Timer
