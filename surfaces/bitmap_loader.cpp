@@ -78,6 +78,8 @@ void LoadRows(TVornGenSurface& surface, TStream& stream, const TBmpFileHeader& f
       DebugLog(kReadError);
       break;
     }
+    // A row that shows no pixel (a width of 0 or less) is still read, so a short file is noticed.
+    if (plan.Pixels == 0) continue;
     BYTE* dst = bottom + std::intptr_t(lock.dwHeight - 1 - i) * lock.lPitch;
     if (dstBytes == 1 && srcBytes == 1) {
       std::memcpy(dst, row.data(), std::size_t(plan.Pixels));

@@ -188,6 +188,7 @@ TEST_F(BitmapLoaderTest, RefusedAndBrokenFilesLogTheirLineAndWriteNothing) {
        PixelLayout::Pal8, kReadError},
       {"huge top-down claim", with([](BmpFile& f) { f.width = 0x7FFFFFFF; f.height = -0x7FFFFFFF; f.cutTo = 4000; }),
        PixelLayout::XRGB8888, kReadError},
+      {"negative width", with([](BmpFile& f) { f.width = -5; f.bitCount = 8; }), PixelLayout::Pal8, ""},
       {"palettized, cut short", with([](BmpFile& f) { f.cutTo = 1078 + 5; }), PixelLayout::Pal8, "不正なビットマップです"},
       {"palettized, huge claim", with([](BmpFile& f) { f.width = f.height = 0x7FFFFFFF; f.cutTo = 4000; }),
        PixelLayout::Pal8, "不正なビットマップです"},
@@ -198,7 +199,7 @@ TEST_F(BitmapLoaderTest, RefusedAndBrokenFilesLogTheirLineAndWriteNothing) {
     SCOPED_TRACE(c.what);
     auto s = Surface(4, 2, c.layout);
     Load(*s, c.bytes);
-    EXPECT_EQ(Messages(), Cp932({c.line}));
+    EXPECT_EQ(Messages(), c.line.empty() ? std::vector<std::string>{} : Cp932({c.line}));
     const DWORD untouched = c.layout == PixelLayout::Pal8 ? 0x5A : kUntouched;
     for (LONG y = 0; y < 2; ++y)
       for (LONG x = 0; x < 4; ++x) EXPECT_EQ(Px(*s, x, y), untouched);
