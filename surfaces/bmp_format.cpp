@@ -1,6 +1,7 @@
 #include "surfaces/bmp_format.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "framework/exceptions.h"
@@ -44,6 +45,19 @@ void ConvertPixels(const BYTE* src, BYTE* dst, std::int32_t dstBytes, std::int64
 }
 
 std::int64_t DibStride(std::int64_t width, std::int32_t bitCount) { return ((width * bitCount + 31) / 32) * 4; }
+
+// Bit-field masks describe three colour channels: each one run of ones within the pixel, no
+// two sharing a bit. Other masks describe no picture and are refused, as the bitmap object does.
+bool ValidMasks(const std::array<DWORD, 3>& masks, WORD bitCount) {
+  DWORD seen = 0;
+  for (DWORD m : masks) {
+    if (m == 0 || (bitCount < 32 && (m >> bitCount) != 0) || (m & seen) != 0) return false;
+    const DWORD run = m >> std::countr_zero(m);
+    if ((run & (run + 1)) != 0) return false;
+    seen |= m;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -104,6 +118,7 @@ bool ReadBmpForDevice(TStream& Stream, LONG SurfaceWidth, LONG SurfaceHeight, TB
       Stream.SetPosition(kBmpFileHeaderSize + kBmpInfoHeaderSize);
       Stream.ReadBuffer(masks.data(), std::int64_t(masks.size()));
       for (std::size_t i = 0; i < 3; ++i) Dib.info.masks[i] = Dword(&masks[4 * i]);
+      if (!ValidMasks(Dib.info.masks, bits)) return false;
     }
 
     // Every announced row must be in the file, as the framework's bitmap reads them all.

@@ -193,6 +193,8 @@ TEST_F(BitmapLoaderTest, RefusedAndBrokenFilesLogTheirLineAndWriteNothing) {
       {"palettized, huge claim", with([](BmpFile& f) { f.width = f.height = 0x7FFFFFFF; f.cutTo = 4000; }),
        PixelLayout::Pal8, "不正なビットマップです"},
       {"palettized, 20 bits", with([](BmpFile& f) { f.bitCount = 20; }), PixelLayout::Pal8, "不正なビットマップです"},
+      {"palettized, masks overlapping", with([](BmpFile& f) { f.bitCount = 16; f.compression = 3; f.color = [](int) { return 0xFFFFFFFFu; }; }),
+       PixelLayout::Pal8, "不正なビットマップです"},
       {"palettized, compressed", with([](BmpFile& f) { f.compression = 1; }), PixelLayout::Pal8, "不正なビットマップです"},
   };
   for (const auto& c : cases) {
@@ -311,6 +313,21 @@ TEST_F(PalettizedLoadTest, ATallerPictureShowsItsTopRows) {
   Load(*s, f.Bytes());
   EXPECT_EQ(Px(*s, 1, 0), 0u);
   EXPECT_EQ(Px(*s, 1, 2), 40u);
+}
+
+TEST_F(PalettizedLoadTest, BitFieldMasksAreHonouredOnTheDeviceContextPath) {
+  BmpFile f;
+  f.bitCount = 16;
+  f.compression = 3;
+  f.color = [](int i) { return i == 0 ? 0xF800u : i == 1 ? 0x07E0u : 0x001Fu; };  // 5-6-5 masks at offset 54
+  f.pixel = [](LONG x, LONG) { return x == 0 ? 0xFFFFu : x == 1 ? 0x0000u : 0x8410u; };
+  SpySurface* spy = nullptr;
+  auto s = GreySurface(4, 2, &spy);
+  Load(*s, f.Bytes());
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(Px(*s, 0, 0), 255u);
+  EXPECT_EQ(Px(*s, 1, 0), 0u);
+  EXPECT_EQ(Px(*s, 2, 1), 131u);  // 5-6-5 (16, 32, 16) widens to (132, 130, 132): nearest grey 131
 }
 
 TEST_F(PalettizedLoadTest, AFailedContextRequestGoesThroughTheResultCheck) {
