@@ -1,0 +1,54 @@
+# Shared steps of the end-to-end tests, sourced inside xvfb-run. The caller sets GAME (the
+# program) and CHECK (picture_check); every wait is bounded and fails the test on timeout.
+
+fail() {
+  echo "FAIL: $*" >&2
+  [ -n "${game_pid:-}" ] && kill -KILL "$game_pid" 2>/dev/null
+  exit 1
+}
+
+# Starts the game in folder $1 (it reads data/ from there) and waits for its window.
+start_game() {
+  (cd "$1" && SDL_VIDEODRIVER=x11 exec "$GAME") &
+  game_pid=$!
+  game_id=""
+  for _ in $(seq 1 100); do
+    game_id="$(xdotool search --name '^GAME TEST$' 2>/dev/null | head -n 1)"
+    [ -n "$game_id" ] && return 0
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended before showing its window"
+    sleep 0.1
+  done
+  fail "no window named GAME TEST"
+}
+
+# The game's window as an 8-bit binary PPM in $1.
+shot() { import -window "$game_id" -depth 8 "$1" 2>/dev/null; }
+
+# Succeeds when the window shows the view at ($1, $2) for map $map and chip sheet $chips.
+shows_view() {
+  shot "$work/shot.ppm" && "$CHECK" "$work/shot.ppm" "$map" "$chips" "$1" "$2" 2>"$work/check.txt"
+}
+
+# Waits up to $3 seconds for the view at ($1, $2).
+wait_view() {
+  local end=$((SECONDS + $3))
+  while [ "$SECONDS" -le "$end" ]; do
+    shows_view "$1" "$2" && return 0
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended"
+    sleep 0.05
+  done
+  cat "$work/check.txt" >&2
+  fail "the window did not show the view at ($1, $2) within $3 s"
+}
+
+# Ends the game with SIGTERM; it must exit with 0.
+end_game() {
+  kill -TERM "$game_pid"
+  local status=0
+  wait "$game_pid" || status=$?
+  game_pid=""
+  [ "$status" -eq 0 ] || fail "exit code $status after SIGTERM, not 0"
+}
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
