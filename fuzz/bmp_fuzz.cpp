@@ -8,26 +8,21 @@
 #include <vector>
 
 #include "framework/streams.h"
-#include "platform/adapter.h"
-#include "platform/ddraw.h"
-#include "platform/headless/headless_backend.h"
 #include "surfaces/gen_surface.h"
 #include "surfaces/vorn_log.h"
+#include "tests/surfaces/surface_blt_machine.h"
 
 namespace {
 
 class Machine {
  public:
-  Machine()
-      : adapter_(std::make_shared<plat::VirtualAdapter>(plat::StandardAdapterConfig(),
-                                                        std::make_shared<plat::HeadlessBackend>())),
-        installed_(adapter_) {
+  Machine() {
     vorn::Switches.HaltOnError = false;
     vorn::Switches.DebugMessage = false;  // no log file writes: the fuzzer runs millions of loads
-    DirectDrawCreateEx(nullptr, dd_.PutVoid(), IID_IDirectDraw7, nullptr);
     for (plat::PixelLayout layout : {plat::PixelLayout::Pal8, plat::PixelLayout::RGB565,
                                      plat::PixelLayout::RGB888, plat::PixelLayout::ARGB8888}) {
-      surfaces_.push_back(Surface(layout, 7, 5));
+      HRESULT hr = DD_OK;
+      surfaces_.push_back(std::make_unique<TVornGenSurface>(nullptr, machine_.Offscreen(7, 5, layout, &hr), 7, 5));
     }
   }
 
@@ -41,22 +36,7 @@ class Machine {
   }
 
  private:
-  std::unique_ptr<TVornGenSurface> Surface(plat::PixelLayout layout, DWORD w, DWORD h) {
-    DDSURFACEDESC2 d{};
-    d.dwSize = kSizeDDSURFACEDESC2;
-    d.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
-    d.dwWidth = w;
-    d.dwHeight = h;
-    d.ddpfPixelFormat = plat::PixelFormatOf(layout);
-    d.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
-    plat::ComPtr<IDirectDrawSurface7> s;
-    dd_->CreateSurface(&d, s.Put(), nullptr);
-    return std::make_unique<TVornGenSurface>(nullptr, std::move(s), LONG(w), LONG(h));
-  }
-
-  std::shared_ptr<plat::VirtualAdapter> adapter_;
-  plat::ScopedAdapter installed_;
-  plat::ComPtr<IDirectDraw7> dd_;
+  vorn_test::HeadlessMachine machine_;
   std::vector<std::unique_ptr<TVornGenSurface>> surfaces_;
 };
 

@@ -234,7 +234,7 @@ TEST_F(BitmapLoaderTest, RowsBeforeAMissingRowStayLoaded) {
 TEST_F(BitmapLoaderTest, LockAndUnlockFailuresGoThroughTheResultCheck) {
   {
     auto s = Surface(4, 2, PixelLayout::RGB565);
-    adapter_->Faults().FailCall("Lock", 1, DDERR_SURFACEBUSY);
+    machine_.Adapter().Faults().FailCall("Lock", 1, DDERR_SURFACEBUSY);
     Load(*s, BmpFile{}.Bytes());
     EXPECT_EQ(Messages(), Cp932({WithErrorCode("LoadBMP中にサーフェスがロックできませんでした",
                                                                  DDERR_SURFACEBUSY)}));
@@ -265,7 +265,7 @@ class PalettizedLoadTest : public BitmapLoaderTest {
   std::unique_ptr<TVornGenSurface> GreySurface(LONG w, LONG h, SpySurface** spy) {
     PALETTEENTRY entries[256];
     for (int i = 0; i < 256; ++i) entries[i] = {BYTE(i), BYTE(i), BYTE(i), 0};
-    EXPECT_EQ(dd_->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries, palette_.Put(), nullptr), DD_OK);
+    EXPECT_EQ(machine_.DDraw()->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries, palette_.Put(), nullptr), DD_OK);
     auto s = Surface(w, h, PixelLayout::Pal8, spy);
     EXPECT_EQ(s->FSurface->SetPalette(palette_.Get()), DD_OK);
     return s;
@@ -333,7 +333,7 @@ TEST_F(PalettizedLoadTest, BitFieldMasksAreHonouredOnTheDeviceContextPath) {
 TEST_F(PalettizedLoadTest, AFailedContextRequestGoesThroughTheResultCheck) {
   SpySurface* spy = nullptr;
   auto s = GreySurface(4, 2, &spy);
-  adapter_->Faults().FailCall("GetDC", 1, DDERR_GENERIC);
+  machine_.Adapter().Faults().FailCall("GetDC", 1, DDERR_GENERIC);
   Load(*s, BmpFile{}.Bytes());
   EXPECT_EQ(Messages(), Cp932({WithErrorCode("サーフェスのデバイスコンテキストの取得に失敗しました",
                                                                DDERR_GENERIC)}));

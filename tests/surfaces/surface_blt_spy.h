@@ -11,12 +11,10 @@
 #include <vector>
 
 #include "framework/cp932.h"
-#include "platform/adapter.h"
-#include "platform/ddraw.h"
-#include "platform/headless/headless_backend.h"
 #include "surfaces/gen_surface.h"
 #include "surfaces/vorn_log.h"
 #include "tests/log_reader.h"
+#include "tests/surfaces/surface_blt_machine.h"
 
 namespace vorn_test {
 
@@ -95,12 +93,7 @@ class TestDisplay : public TVornDisplay {
 // A headless machine with a display object, and the display unit's log in a file of this test.
 class SurfaceTest : public ::testing::Test {
  protected:
-  SurfaceTest()
-      : backend_(std::make_shared<plat::HeadlessBackend>()),
-        adapter_(std::make_shared<plat::VirtualAdapter>(plat::StandardAdapterConfig(), backend_)),
-        installed_(adapter_) {
-    EXPECT_EQ(DirectDrawCreateEx(nullptr, dd_.PutVoid(), IID_IDirectDraw7, nullptr), DD_OK);
-  }
+  SurfaceTest() { EXPECT_EQ(machine_.CreateResult(), DD_OK); }
   void SetUp() override {
     vorn::LogFile = TDebugLogFile(LogName());
     vorn::Switches = TVornLogSwitches{};
@@ -139,15 +132,9 @@ class SurfaceTest : public ::testing::Test {
   }
 
   plat::ComPtr<IDirectDrawSurface7> Platform(DWORD w, DWORD h, plat::PixelLayout layout) {
-    DDSURFACEDESC2 d{};
-    d.dwSize = kSizeDDSURFACEDESC2;
-    d.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
-    d.dwWidth = w;
-    d.dwHeight = h;
-    d.ddpfPixelFormat = plat::PixelFormatOf(layout);
-    d.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
-    plat::ComPtr<IDirectDrawSurface7> s;
-    EXPECT_EQ(dd_->CreateSurface(&d, s.Put(), nullptr), DD_OK);
+    HRESULT hr = DD_OK;
+    plat::ComPtr<IDirectDrawSurface7> s = machine_.Offscreen(w, h, layout, &hr);
+    EXPECT_EQ(hr, DD_OK);
     return s;
   }
   // A wrapper of a new platform surface, optionally behind a spy.
@@ -174,10 +161,7 @@ class SurfaceTest : public ::testing::Test {
     return v;
   }
 
-  std::shared_ptr<plat::HeadlessBackend> backend_;
-  std::shared_ptr<plat::VirtualAdapter> adapter_;
-  plat::ScopedAdapter installed_;
-  plat::ComPtr<IDirectDraw7> dd_;
+  HeadlessMachine machine_;
 };
 
 }  // namespace vorn_test

@@ -211,7 +211,7 @@ TEST_F(SurfaceBltTest, PlatformFailuresComeBackUnchangedAndUnlogged) {
   auto dst = Wrapper(32, 32, PixelLayout::RGB565);
   auto src = Wrapper(16, 16, PixelLayout::RGB565);
   ClearLog();
-  adapter_->Faults().FailCall("Blt", 1, DDERR_SURFACEBUSY);
+  machine_.Adapter().Faults().FailCall("Blt", 1, DDERR_SURFACEBUSY);
   DDBLTFX fx = Fx();
   EXPECT_EQ(dst->Blt(src.get(), {0, 0, 16, 16}, {0, 0, 16, 16}, kWaitKeySrc, &fx), DDERR_SURFACEBUSY);
   EXPECT_TRUE(Messages().empty());

@@ -70,7 +70,7 @@ TEST_F(VornCanvasTest, ALostSurfaceGivesAnUnusableCanvas) {
 }
 
 TEST_F(VornCanvasTest, AFailedContextRequestMakesTheCanvasUnusableAndDrawsNothing) {
-  adapter_->Faults().FailCall("GetDC", 1, DDERR_GENERIC);
+  machine_.Adapter().Faults().FailCall("GetDC", 1, DDERR_GENERIC);
   {
     TVornCanvas canvas(surface_.get());
     EXPECT_TRUE(canvas.Usable);
