@@ -1,5 +1,8 @@
-# Shared steps of the end-to-end tests, sourced inside xvfb-run. The caller sets GAME (the
-# program) and CHECK (picture_check); every wait is bounded and fails the test on timeout.
+# Shared steps of the end-to-end tests, sourced inside xvfb-run from the repository root with
+# the test's arguments: the program and picture_check. Every wait is bounded and fails the test
+# on timeout. map and chips name the files the expected pictures are computed from.
+GAME="$1" CHECK="$2"
+map=data/map01.mpd chips=data/map01.bmp
 
 fail() {
   echo "FAIL: $*" >&2
@@ -39,6 +42,12 @@ wait_view() {
   done
   cat "$work/check.txt" >&2
   fail "the window did not show the view at ($1, $2) within $3 s"
+}
+
+# Starts the game on the sample data and waits for the view at its starting place.
+start_game_on_sample_data() {
+  start_game .
+  wait_view 80 0 15
 }
 
 # Ends the game with SIGTERM; it must exit with 0.

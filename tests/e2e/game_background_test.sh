@@ -3,12 +3,9 @@
 # a held arrow key does not move the view (the game reads the keyboard in the foreground only)
 # and frames go on; once the game has the focus back, the same kind of key moves it.
 set -uo pipefail
-GAME="$1" CHECK="$2"
 source "$(dirname "$0")/e2e_lib.sh"
-map=data/map01.mpd chips=data/map01.bmp
 
-start_game .
-wait_view 80 0 15
+start_game_on_sample_data
 
 # Another client's window, away from the game's, takes the focus.
 xmessage -geometry +900+700 "another window" 2>/dev/null &

@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
-# Runs inside xvfb-run: the arrow keys, held across many frames, scroll the view to the map's
+# Runs inside xvfb-run from the repository root: the arrow keys, held across many frames, scroll the view to the map's
 # far corner and back. Right and Down held together move east only (east is taken first); the
 # view stops at the limits. The map is the 14 x 11-chip top-left corner of data/map01.mpd, so
 # the far corner (160, 112) is a few seconds away at the display's frame rate.
 set -uo pipefail
-GAME="$1" CHECK="$2"
 source "$(dirname "$0")/e2e_lib.sh"
 mkdir -p "$work/data"
 cp data/map01.bmp data/char01.bmp "$work/data/"

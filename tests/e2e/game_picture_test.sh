@@ -3,12 +3,9 @@
 # its starting place (80, 0) as computed from data/map01.mpd and data/map01.bmp, the back colour
 # everywhere else, and keeps showing it while frames go on.
 set -uo pipefail
-GAME="$1" CHECK="$2"
 source "$(dirname "$0")/e2e_lib.sh"
-map=data/map01.mpd chips=data/map01.bmp
 
-start_game .
-wait_view 80 0 15
+start_game_on_sample_data
 for _ in 1 2 3; do
   sleep 0.3
   shows_view 80 0 || { cat "$work/check.txt" >&2; fail "the picture changed without a key"; }
