@@ -99,6 +99,8 @@ TEST_F(Unit1Test, StartUpReadsTheMapThenMakesKeysAndLoadsTheSurfaces) {
   EXPECT_EQ(form.ChipSurface->FColorKey, kKey);
   EXPECT_EQ(form.WorkSurface->FColorKey, kKey);
   EXPECT_EQ(form.Vorn1->BackColor, kKey);
+  // Cleared, shown and cleared again: the first frame starts on the back colour.
+  for (auto [x, y] : {std::pair{0, 0}, {320, 240}, {639, 479}}) EXPECT_EQ(form.Vorn1->BackBuffer->ReadPixel(x, y), kKey);
   EXPECT_EQ(form.FramesRun(), 0);
 }
 
