@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstring>
 #include <fstream>
 #include <ostream>
 
@@ -107,5 +108,18 @@ void GameTest::RunFrames(int n) {
 }
 
 ChipAt GameTest::Work(int x, int y) { return Decode(form_->WorkSurface->ReadPixel(x, y)); }
+
+DWORD GameTest::Shown(int x, int y) {
+  SDL_Surface* shown = SDL_GetWindowSurface(SDL_GetWindowFromID(Uint32(form_->Handle())));
+  if (!shown || shown->format->BytesPerPixel != 4) {
+    ADD_FAILURE() << "the window has no 32-bit surface";
+    return 0;
+  }
+  Uint32 raw = 0;
+  std::memcpy(&raw, static_cast<const Uint8*>(shown->pixels) + y * shown->pitch + x * 4, 4);
+  Uint8 r, g, b;
+  SDL_GetRGB(raw, shown->format, &r, &g, &b);
+  return DWORD(r) << 16 | DWORD(g) << 8 | b;
+}
 
 }  // namespace game_test

@@ -51,6 +51,8 @@ class GameTest : public ::testing::Test {
   void RunFrames(int n);
   // The work surface's pixel, decoded.
   ChipAt Work(int x, int y);
+  // The window's pixel (client coordinates) as 0x00RRGGBB.
+  DWORD Shown(int x, int y);
 
   std::filesystem::path previousDir_;
   std::filesystem::path dir_;

@@ -127,17 +127,7 @@ TEST_F(Unit1Test, AFrameShowsTheEnlargedViewTopLeftTheWorkSurfaceLowerRightAndTh
   TForm1& form = MakeForm(PatternMap(40, 30, Diagonal));
   form.Show();
   RunFrames(1);
-  SDL_Window* window = SDL_GetWindowFromID(Uint32(form.Handle()));
-  SDL_Surface* shown = SDL_GetWindowSurface(window);
-  ASSERT_NE(shown, nullptr);
-  ASSERT_EQ(shown->format->BytesPerPixel, 4);
-  auto at = [shown](int x, int y) {
-    Uint32 raw = 0;
-    std::memcpy(&raw, static_cast<const Uint8*>(shown->pixels) + y * shown->pitch + x * 4, 4);
-    Uint8 r, g, b;
-    SDL_GetRGB(raw, shown->format, &r, &g, &b);
-    return DWORD(r) << 16 | DWORD(g) << 8 | b;
-  };
+  auto at = [this](int x, int y) { return Shown(x, y); };
   // View (80, 0): map column 5 at the left; Diagonal(5, 0) is chip 2.
   EXPECT_EQ(Decode(at(0, 0)), (ChipAt{2, 0, 0}));
   EXPECT_EQ(Decode(at(127, 127)), (ChipAt{Diagonal(8, 3), 15, 15}));
@@ -147,6 +137,21 @@ TEST_F(Unit1Test, AFrameShowsTheEnlargedViewTopLeftTheWorkSurfaceLowerRightAndTh
   EXPECT_EQ(at(320 + 80, 240), 0u);
   EXPECT_EQ(at(639, 479), 0u);
   for (auto [x, y] : {std::pair{128, 0}, {0, 128}, {319, 479}, {639, 239}, {200, 200}}) EXPECT_EQ(at(x, y), kKey) << x;
+}
+
+TEST_F(Unit1Test, AFrameWithItsWorkSurfaceLostShowsTheBackColourAndFramesAfterTheRestoreDrawAgain) {
+  TForm1& form = MakeForm(PatternMap(40, 30, Diagonal));
+  form.Show();
+  plat::VirtualAdapter::LoseSurface(form.WorkSurface->FSurface.Get());
+  RunFrames(1);
+  EXPECT_EQ(Shown(320, 240), kKey);
+  EXPECT_EQ(Shown(0, 0), kKey);
+  EXPECT_EQ(Shown(320 + 10, 240 + 140), kKey);
+  EXPECT_EQ(Shown(639, 479), kKey);
+  ASSERT_EQ(form.WorkSurface->Restore(), DD_OK);
+  RunFrames(1);
+  EXPECT_EQ(Decode(Shown(320, 240)), (ChipAt{2, 0, 0}));
+  EXPECT_EQ(Shown(639, 479), 0u);
 }
 
 TEST_F(Unit1Test, WithoutAMapTheFormHasNoGridNorSurfacesAndFramesDrawNothingOfThem) {
