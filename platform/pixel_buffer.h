@@ -56,33 +56,44 @@ struct PixelBuffer {
 // Colour <-> raw pixel rules shared by every drawing path (blits that convert, device-context
 // pixels and text, colour matching), so one colour always becomes the same stored value.
 
+// Where a channel mask's lowest run of ones starts and how long it is.
+struct MaskRun {
+  int shift = 0;
+  int bits = 0;
+};
+
+constexpr MaskRun RunOf(DWORD mask) {
+  MaskRun r;
+  if (mask == 0) return r;
+  while (!((mask >> r.shift) & 1)) ++r.shift;
+  while (r.shift + r.bits < 32 && ((mask >> (r.shift + r.bits)) & 1)) ++r.bits;
+  return r;
+}
+
 // Narrows 8-bit channels into the layout by dropping low bits; alpha, where present, is opaque.
 // Not for Pal8 (see NearestPaletteIndex).
 constexpr DWORD PackRGB(PixelLayout l, BYTE r, BYTE g, BYTE b) {
   const LayoutInfo& i = Info(l);
   auto place = [](DWORD mask, BYTE v) -> DWORD {
     if (mask == 0) return 0;
-    int shift = 0;
-    while (!((mask >> shift) & 1)) ++shift;
-    int bits = 0;
-    while ((mask >> (shift + bits)) & 1) ++bits;
-    return (DWORD(v) >> (8 - bits)) << shift;
+    const MaskRun run = RunOf(mask);
+    const DWORD fitted = run.bits >= 8 ? DWORD(v) << (run.bits - 8) : DWORD(v) >> (8 - run.bits);
+    return fitted << run.shift;
   };
   return place(i.rMask, r) | place(i.gMask, g) | place(i.bMask, b) | i.aMask;
 }
 
-// Widens a raw pixel's channel to 8 bits by repeating its high bits, so full scale stays full.
+// Widens a raw pixel's channel to 8 bits by repeating its high bits, so full scale stays full;
+// a channel of 8 bits or more gives its top 8.
 constexpr BYTE ExpandChannel(DWORD raw, DWORD mask) {
   if (mask == 0) return 0;
-  int shift = 0;
-  while (!((mask >> shift) & 1)) ++shift;
-  int bits = 0;
-  while ((mask >> (shift + bits)) & 1) ++bits;
-  DWORD v = (raw & mask) >> shift;
+  const MaskRun run = RunOf(mask);
+  const DWORD v = (raw & mask) >> run.shift;
+  if (run.bits >= 8) return BYTE(v >> (run.bits - 8));
   DWORD out = 0;
-  for (int filled = 0; filled < 8; filled += bits) out = (out << bits) | v;
+  int built = 0;
+  for (; built < 8; built += run.bits) out = (out << run.bits) | v;
   // The loop may overshoot 8 bits; keep the top 8 of what was built.
-  int built = ((8 + bits - 1) / bits) * bits;
   return BYTE(out >> (built - 8));
 }
 
@@ -107,5 +118,7 @@ static_assert(PackRGB(PixelLayout::RGB565, 255, 0, 0) == 0xF800);
 static_assert(PackRGB(PixelLayout::RGB555, 0, 255, 0) == 0x03E0);
 static_assert(PackRGB(PixelLayout::ARGB4444, 0, 0, 255) == 0xF00F);
 static_assert(ExpandChannel(0x1F, 0x1F) == 0xFF && ExpandChannel(0x10, 0x1F) == 0x84);
+static_assert(ExpandChannel(0xABCDEF12, 0xFFFFFFFF) == 0xAB && ExpandChannel(0x80000000, 0x80000000) == 0xFF);
+static_assert(ExpandChannel(0x3FF, 0x3FF) == 0xFF && ExpandChannel(0x1, 0x1) == 0xFF);
 
 }  // namespace plat

@@ -2,28 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "surfaces/gen_surface.h"
 #include "tests/surfaces/surface_blt_spy.h"
-
-// Blt and FillRect run for every chip of every frame: this program counts every allocation.
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-// GCC pairs the library's inlined allocations with these replacements and warns about a
-// mismatch that is not one: both sides of the pair below are this file's.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  ++g_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/allocation_counter.h"
 
 namespace vorn_test {
 namespace {
@@ -237,11 +218,11 @@ TEST_F(SurfaceBltTest, BltsAndFillsAllocateNothing) {
   DDBLTFX fx = Fx();
   dst->Blt(src.get(), {-5, 0, 11, 16}, {0, 0, 16, 16}, kWaitKeySrc, &fx);  // builds the platform's tables once
   dst->FillRect({0, 0, 320, 240}, 0);
-  const long before = g_allocations;
+  const long before = AllocationCount();
   for (int i = 0; i < 25; ++i) dst->Blt(src.get(), {i * 16 - 8, 8, i * 16 + 8, 24}, {16, 0, 32, 16}, kWaitKeySrc, &fx);
   dst->FillRect({-4, -4, 100, 100}, 0x1234);
   dst->Blt(src.get(), {0, 0, 160, 32}, {0, 0, 80, 16}, kWaitKeySrc, &fx);
-  EXPECT_EQ(g_allocations - before, 0);
+  EXPECT_EQ(AllocationCount() - before, 0);
 }
 
 }  // namespace
