@@ -1,0 +1,74 @@
+// The framework's canvas: text, lines and shapes drawn with a font, a pen and a brush on
+// whatever device context it is given as its handle. Subclasses supply a context on demand
+// through CreateHandle.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "framework/graphics.h"
+#include "framework/object.h"
+#include "platform/gdi/gdi.h"
+
+enum TPenStyle : std::uint8_t { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
+enum TBrushStyle : std::uint8_t { bsSolid, bsClear };
+
+class TPen {
+ public:
+  TColor Color = clBlack;
+  int Width = 1;
+  TPenStyle Style = psSolid;
+};
+
+// A solid brush fills shapes and the cell behind text; a clear one leaves them as they were.
+class TBrush {
+ public:
+  TColor Color = clWhite;
+  TBrushStyle Style = bsSolid;
+};
+
+// The framework's canvas: black text on white in the framework's default font, a one-pixel
+// black pen. Drawing operations ask CreateHandle for a context when the canvas has none; with
+// no context after that they draw nothing. The canvas makes the drawing objects for its font,
+// pen and brush as they are used, and removes them from the context before letting it go.
+class TCanvas : public TObject {
+ public:
+  TCanvas();
+  ~TCanvas() override;
+
+  // The context drawn on, asking CreateHandle for one when there is none.
+  HDC Handle();
+  // Hands a context to the canvas; nil lets go of the current one (the context itself is the
+  // giver's to release).
+  void SetHandle(HDC Value);
+  bool HandleAllocated() const { return FHandle != nullptr; }
+
+  void MoveTo(int X, int Y);
+  void LineTo(int X, int Y);  // the end point is not drawn
+  void Rectangle(int X1, int Y1, int X2, int Y2);
+  void FillRect(const TRect& Rect);
+  // Text in the font's colour on the brush; the pen then stands at the end of the text.
+  void TextOut(int X, int Y, std::string_view Text);
+  SIZE TextExtent(std::string_view Text);
+  int TextWidth(std::string_view Text) { return TextExtent(Text).cx; }
+  int TextHeight(std::string_view Text) { return TextExtent(Text).cy; }
+
+  TFont Font;
+  TPen Pen;
+  TBrush Brush;
+
+ protected:
+  // Called when a drawing operation needs a context and the canvas has none.
+  virtual void CreateHandle() {}
+
+ private:
+  struct GdiObjects;
+  bool RequireHandle();
+  void RequireFont();
+  void RequirePen();
+  void RequireBrush();
+
+  HDC FHandle = nullptr;
+  std::unique_ptr<GdiObjects> FObjects;
+};
