@@ -157,15 +157,8 @@ TEST_F(DisplayTest, FullScreenModeChainFlipsAndTheDesktopComesBack) {
   EXPECT_EQ(GetDeviceCaps(ic, BITSPIXEL), 16);
   EXPECT_EQ(GetDeviceCaps(ic, HORZRES), 640);
 
-  DDSURFACEDESC2 d = Desc();
-  d.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
-  d.ddsCaps.dwCaps = 0x218 | DDSCAPS_3DDEVICE;
-  d.dwBackBufferCount = 1;
-  ComPtr<IDirectDrawSurface7> front;
-  ASSERT_EQ(dd_->CreateSurface(&d, front.Put(), nullptr), DD_OK);
-  DDSCAPS2 want{DDSCAPS_BACKBUFFER, 0, 0, {0}};
-  ComPtr<IDirectDrawSurface7> back;
-  ASSERT_EQ(front->GetAttachedSurface(&want, back.Put()), DD_OK);
+  auto [front, back] = MakeFlipChain(dd_.Get(), 0x218 | DDSCAPS_3DDEVICE);
+  ASSERT_TRUE(back);
   DDSURFACEDESC2 bd = Desc();
   ASSERT_EQ(back->GetSurfaceDesc(&bd), DD_OK);
   EXPECT_EQ(bd.dwWidth, 640u);

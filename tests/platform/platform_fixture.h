@@ -13,6 +13,27 @@ namespace plat::test {
 inline constexpr HWND kWindow{7};
 inline constexpr RECT kClient{100, 50, 420, 290};  // 320 x 240 on the 1280 x 1024 desktop
 
+// A full-screen primary surface with one back buffer attached; `caps` are the primary's
+// capability bits. Needs exclusive mode and a display mode set first.
+struct FlipChain {
+  ComPtr<IDirectDrawSurface7> front;
+  ComPtr<IDirectDrawSurface7> back;
+};
+
+inline FlipChain MakeFlipChain(IDirectDraw7* dd, DWORD caps) {
+  DDSURFACEDESC2 d{};
+  d.dwSize = kSizeDDSURFACEDESC2;
+  d.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
+  d.ddsCaps.dwCaps = caps;
+  d.dwBackBufferCount = 1;
+  FlipChain chain;
+  EXPECT_EQ(dd->CreateSurface(&d, chain.front.Put(), nullptr), DD_OK);
+  if (!chain.front) return chain;
+  DDSCAPS2 want{DDSCAPS_BACKBUFFER, 0, 0, {0}};
+  EXPECT_EQ(chain.front->GetAttachedSurface(&want, chain.back.Put()), DD_OK);
+  return chain;
+}
+
 class PlatformTest : public ::testing::Test {
  protected:
   explicit PlatformTest(AdapterConfig config = StandardAdapterConfig())

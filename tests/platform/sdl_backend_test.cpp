@@ -102,16 +102,8 @@ TEST_F(SdlBackendTest, TheWindowShowsTheDesktopUnderItsClientArea) {
 TEST_F(SdlBackendTest, FullScreenShowsTheFlippedBufferThroughItsPaletteScaled) {
   ASSERT_EQ(dd_->SetCooperativeLevel(hwnd_, 0x53), DD_OK);
   ASSERT_EQ(dd_->SetDisplayMode(640, 480, 8, 0, 0), DD_OK);
-  DDSURFACEDESC2 d{};
-  d.dwSize = kSizeDDSURFACEDESC2;
-  d.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
-  d.ddsCaps.dwCaps = 0x218;
-  d.dwBackBufferCount = 1;
-  ComPtr<IDirectDrawSurface7> front;
-  ASSERT_EQ(dd_->CreateSurface(&d, front.Put(), nullptr), DD_OK);
-  DDSCAPS2 want{DDSCAPS_BACKBUFFER, 0, 0, {0}};
-  ComPtr<IDirectDrawSurface7> back;
-  ASSERT_EQ(front->GetAttachedSurface(&want, back.Put()), DD_OK);
+  auto [front, back] = MakeFlipChain(dd_.Get(), 0x218);
+  ASSERT_TRUE(back);
   std::array<PALETTEENTRY, 256> entries{};
   entries[5] = {10, 20, 30, 0};
   entries[6] = {200, 100, 50, 0};
