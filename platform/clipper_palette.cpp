@@ -39,7 +39,7 @@ HRESULT PaletteImpl::SetEntries(DWORD flags, DWORD start, DWORD count, const PAL
     return DDERR_INVALIDPARAMS;
   if (HRESULT hr = device_->Fault("SetEntries"); FAILED(hr)) return hr;
   std::copy_n(entries, count, entries_.begin() + start);
-  if (screenUses_ > 0) SetSystemPaletteEntries(0, 256, entries_.data());
+  if (screenUses_ > 0) ShowOnScreen();
   return DD_OK;
 }
 
@@ -52,7 +52,17 @@ HRESULT PaletteImpl::GetEntries(DWORD flags, DWORD start, DWORD count, PALETTEEN
 
 void PaletteImpl::ShownOnScreen(bool shown) {
   screenUses_ += shown ? 1 : -1;
-  if (shown) SetSystemPaletteEntries(0, 256, entries_.data());
+  if (shown) ShowOnScreen();
+}
+
+void PaletteImpl::ShowOnScreen() const {
+  // An exclusive display owns every entry; beside other windows the first and last ten stay
+  // the window system's static colours, which everything else on the desktop is drawn with.
+  constexpr UINT kStatic = 10;
+  if (device_->exclusive)
+    SetSystemPaletteEntries(0, 256, entries_.data());
+  else
+    SetSystemPaletteEntries(kStatic, 256 - 2 * kStatic, entries_.data() + kStatic);
 }
 
 }  // namespace plat

@@ -55,6 +55,8 @@ class PaletteImpl final : public RefCounted<IDirectDrawPalette> {
   void ShownOnScreen(bool shown);
 
  private:
+  void ShowOnScreen() const;
+
   std::shared_ptr<DeviceState> device_;
   std::array<PALETTEENTRY, 256> entries_{};
   int screenUses_ = 0;

@@ -134,13 +134,13 @@ class PalettizedDesktopTest : public DisplayTest {
 };
 
 TEST_F(PalettizedDesktopTest, WindowPaletteKeepsTheStaticColoursAndTakesTheRest) {
-  MakeForm();
-  ASSERT_TRUE(Vorn().Palette);
-  // The display's palette on the primary surface took the whole system palette at start-up;
-  // the static colours are back once the window system puts them back.
-  plat::ResetSystemPalette();
   const PALETTEENTRY staticLow = plat::SystemPalette()[9];
   const PALETTEENTRY staticHigh = plat::SystemPalette()[246];
+  MakeForm();
+  ASSERT_TRUE(Vorn().Palette);
+  // The display's palette on the primary surface leaves the static colours alone.
+  EXPECT_EQ(plat::SystemPalette()[9], staticLow);
+  EXPECT_EQ(plat::SystemPalette()[246], staticHigh);
   Vorn().PaletteEntries[9] = {1, 1, 1, PC_NOCOLLAPSE};
   Vorn().PaletteEntries[10] = {10, 20, 30, PC_NOCOLLAPSE};
   Vorn().PaletteEntries[245] = {245, 244, 243, PC_NOCOLLAPSE};
