@@ -4,15 +4,15 @@
     python3 data/make_sample_data.py [OUTPUT_DIR]   (default: the folder of this script)
 
 Everything is drawn from code so the pictures can be remade and checked; the output is
-deterministic. The key colour is magenta (255, 0, 255): it fills chip 0's corner, so it
-becomes the game's back colour and colour key, and a few pixels of the other chips, so
-keying is visible on screen.
+deterministic. The key colour, a dark slate blue (40, 48, 72), fills chip 0's corner, so it
+becomes the game's back colour and colour key; a few pixels of the other chips hold it too,
+so keying is visible on screen.
 """
 import os
 import struct
 import sys
 
-KEY = (255, 0, 255)
+KEY = (40, 48, 72)
 CHIP = 16
 
 
