@@ -6,16 +6,16 @@
 #include <cerrno>
 #include <stdexcept>
 
+#include "platform/gdi/utf8.h"
+
 namespace {
 
-// Length of the UTF-8 sequence that starts `s`, or 1 when its lead byte is not a valid one.
+// Bytes taken by the character that starts `s`, with the same decoding rules as text drawing:
+// a malformed byte counts alone.
 size_t Utf8SequenceLength(std::string_view s) {
-  const auto lead = static_cast<unsigned char>(s.front());
-  size_t n = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
-  if (n > s.size()) return 1;
-  for (size_t i = 1; i < n; ++i)
-    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 1;
-  return n;
+  std::string_view rest = s;
+  plat::gdi::NextCodePoint(rest);
+  return s.size() - rest.size();
 }
 
 // An iconv conversion descriptor, closed when it goes out of scope.

@@ -81,3 +81,8 @@ void Halt(int ExitCode) {
   if (programEnding) std::_Exit(ExitCode);
   std::exit(ExitCode);
 }
+
+void HaltWithMessage(int ExitCode, std::string_view Message) {
+  std::fprintf(stderr, "vorn: halted: %.*s\n", static_cast<int>(Message.size()), Message.data());
+  Halt(ExitCode);
+}

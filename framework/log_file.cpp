@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "framework/cp932.h"
 #include "framework/exceptions.h"
@@ -14,6 +15,11 @@ namespace {
 
 [[noreturn]] void RaiseIo(const std::string& what, const std::string& path, int err) {
   throw EInOutError(what + " \"" + path + "\": " + std::strerror(err), err);
+}
+
+TDebugLogSink& InstalledSink() {
+  static TDebugLogSink sink;
+  return sink;
 }
 
 struct FileCloser {
@@ -42,7 +48,10 @@ void TDebugLogFile::WriteLine(std::string_view msg) {
   if (std::fseek(f, 0, SEEK_END) != 0 || std::fwrite(line.data(), 1, line.size(), f) != line.size())
     RaiseIo("Cannot write", path, errno);
   if (std::fclose(file.release()) != 0) RaiseIo("Cannot close", path, errno);
+  if (const TDebugLogSink& sink = InstalledSink()) sink(fileName_, FLogCounter, msg);
 }
+
+TDebugLogSink SetDebugLogSink(TDebugLogSink Sink) { return std::exchange(InstalledSink(), std::move(Sink)); }
 
 std::string ExecutableDirectory() {
   char buffer[4096];

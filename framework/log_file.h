@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,13 @@ class TDebugLogFile {
  private:
   std::string fileName_;
 };
+
+// A program's own receiver of debug-log lines, beside the files (a game console, its own
+// logger). It gets the log's bare file name ("vorn.debug"), the line's number and the message
+// as given (UTF-8), once the line is on disk. One sink serves every log of the program.
+using TDebugLogSink = std::function<void(std::string_view LogName, std::int32_t Number, std::string_view Message)>;
+// Installs Sink (an empty one removes it) and returns the one installed before.
+TDebugLogSink SetDebugLogSink(TDebugLogSink Sink);
 
 // The directory of the running executable, with its trailing separator.
 std::string ExecutableDirectory();

@@ -17,7 +17,8 @@ void InputDebugLog(std::string_view Msg) {
 
 std::int32_t InputCheckResult(std::int32_t Code, std::string_view Msg) {
   if (Code == 0) return 0;
-  InputDebugLog(WithErrorCode(Msg, Code));
-  if (Vnidex::Switches.HaltOnError) Halt(0);
+  const std::string line = WithErrorCode(Msg, Code);
+  InputDebugLog(line);
+  if (Vnidex::Switches.HaltOnError) HaltWithMessage(0, line);
   return Code;
 }

@@ -1,5 +1,7 @@
 #include "surfaces/vorn_log.h"
 
+#include <string>
+
 #include "framework/halt.h"
 
 void ApplyVornDebugOption(TVornDebugOption option) {
@@ -18,7 +20,8 @@ void DetailedLog(std::string_view Msg) {
 
 std::int32_t CheckResult(std::int32_t Code, std::string_view Msg) {
   if (Code == 0) return 0;
-  DebugLog(WithErrorCode(Msg, Code));
-  if (vorn::Switches.HaltOnError) Halt(0);
+  const std::string line = WithErrorCode(Msg, Code);
+  DebugLog(line);
+  if (vorn::Switches.HaltOnError) HaltWithMessage(0, line);
   return Code;
 }

@@ -68,7 +68,7 @@ TEST_F(VnidexLogTest, InputDebugLogRaisesEvenWhenNothingIsWritten) {
 
 TEST_F(VnidexLogTest, FailureWithHaltEndsTheProgramWithExitCodeZero) {
   ApplyVNIDDebugOption({dioHaltOnError, dioDebugMessage});
-  EXPECT_EXIT(InputCheckResult(9, "bye"), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(InputCheckResult(9, "bye"), ::testing::ExitedWithCode(0), "vorn: halted: bye\\(Error Code\\(9\\)\\)");
   EXPECT_EQ(Lines(), std::vector<std::string>{"debug#00001 ... bye(Error Code(9))"});
 }
 

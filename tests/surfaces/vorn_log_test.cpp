@@ -48,9 +48,11 @@ TEST_F(VornLogTest, LinesAreCp932WithCrLfAndMessagesPassUnformatted) {
             "debug#00001 ... \x95\x5C\x8E\xA6\x83\x5C%\\%d%s\r\n");
 }
 
-TEST_F(VornLogTest, CharacterOutsideCp932BecomesQuestionMark) {
+TEST_F(VornLogTest, CharacterOutsideCp932OrMalformedByteBecomesQuestionMark) {
   DebugLog("a😀b");
-  EXPECT_EQ(Lines(), std::vector<std::string>{"debug#00001 ... a?b"});
+  // Malformed bytes count one by one, as text drawing counts them.
+  DebugLog("a\xC0\xAF" "b\xC3(c\xE3\x81");
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"debug#00001 ... a?b", "debug#00002 ... a??b?(c??"}));
 }
 
 TEST_F(VornLogTest, LineNumberGrowsPastFiveDigits) {
@@ -120,11 +122,13 @@ TEST_F(VornLogTest, FailureWithoutOptionsWritesNothing) {
 
 TEST_F(VornLogTest, FailureWithHaltEndsTheProgramWithExitCodeZero) {
   ApplyVornDebugOption({ddoHaltOnError});
-  EXPECT_EXIT(CheckResult(5, "halt quietly"), ::testing::ExitedWithCode(0), "");
+  // The reason reaches standard error whether or not the log records it.
+  EXPECT_EXIT(CheckResult(5, "halt quietly"), ::testing::ExitedWithCode(0),
+              "vorn: halted: halt quietly\\(Error Code\\(5\\)\\)\n");
   EXPECT_TRUE(Lines().empty());
 
   ApplyVornDebugOption({ddoHaltOnError, ddoDebugMessage});
-  EXPECT_EXIT(CheckResult(5, "halt loudly"), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(CheckResult(5, "halt loudly"), ::testing::ExitedWithCode(0), "vorn: halted: halt loudly");
   EXPECT_EQ(Lines(), std::vector<std::string>{"debug#00001 ... halt loudly(Error Code(5))"});
 }
 
@@ -141,6 +145,34 @@ TEST_F(VornLogTest, LogDeletedDuringTheRunRaisesOnTheNextLine) {
   std::remove(vorn::LogFile.Path().c_str());
   EXPECT_THROW(DebugLog("second"), EInOutError);
   EXPECT_EQ(vorn::LogFile.FLogCounter, 1);
+}
+
+TEST_F(VornLogTest, SinkGetsEachWrittenLineInUtf8AndCanBeRemoved) {
+  struct Seen {
+    std::string log;
+    std::int32_t number;
+    std::string message;
+  };
+  std::vector<Seen> seen;
+  const TDebugLogSink previous = SetDebugLogSink([&](std::string_view log, std::int32_t number, std::string_view message) {
+    // The sink runs once the line is on disk, so it may read the file back.
+    EXPECT_EQ(Lines().size(), std::size_t(number));
+    seen.push_back({std::string(log), number, std::string(message)});
+  });
+  EXPECT_FALSE(previous);
+  ApplyVornDebugOption({ddoDebugMessage});
+  DebugLog("表示");
+  DetailedLog("not written, so not seen");
+  EXPECT_EQ(CheckResult(7, "failed"), 7);
+  SetDebugLogSink({});
+  DebugLog("after removal");
+
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].log, std::string("vorn-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".debug");
+  EXPECT_EQ(seen[0].number, 1);
+  EXPECT_EQ(seen[0].message, "表示");
+  EXPECT_EQ(seen[1].number, 2);
+  EXPECT_EQ(seen[1].message, "failed(Error Code(7))");
 }
 
 TEST(VornLogFile, LivesBesideTheExecutable) {
