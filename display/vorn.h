@@ -5,9 +5,9 @@
 // OnPaint (calling the form's own handlers from its hooks) and subclasses the form's window
 // once the display is up.
 //
-// Display objects come from the platform's current adapter (platform/adapter.h): a program
-// installs the SDL one (plat::sdl::InstallDisplayAdapter) after Application.Initialize and
-// before it creates the form; tests install a headless one.
+// Display objects come from the platform's current adapter (platform/adapter.h). When the
+// component is created with none installed it installs the real display's (SDL); tests
+// install a headless one before they create the form.
 #pragma once
 
 #include <array>
@@ -55,6 +55,10 @@ struct TextureKeeper {
 
 using TVornPaletteEntries = std::array<PALETTEENTRY, 256>;
 
+// <X11/X.h> defines DisableScreenSaver as a macro constant, which would swallow the property of
+// that name; it is set aside while the class is declared and comes back after it.
+#pragma push_macro("DisableScreenSaver")
+#undef DisableScreenSaver
 class TVorn : public TVornDisplay {
  public:
   // At design time a second display component on the same form is refused.
@@ -158,6 +162,7 @@ class TVorn : public TVornDisplay {
   std::vector<TextureKeeper> FTextureKeepers;
   std::int32_t FNextID = 0;
 };
+#pragma pop_macro("DisableScreenSaver")
 
 // Capabilities of a windowed back buffer for the requested memory; with Use3D the buffer also
 // serves a 3D device, in video memory only when a hardware device can use it.

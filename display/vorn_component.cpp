@@ -5,6 +5,7 @@
 #include "framework/class_registry.h"
 #include "framework/exceptions.h"
 #include "framework/system_params.h"
+#include "platform/sdl/sdl_backend.h"
 
 namespace {
 
@@ -82,6 +83,10 @@ TVorn::TVorn(TComponent* AOwner) : TVornDisplay(AOwner) {
   BOOL active = FALSE;
   SystemParametersInfoA(SPI_GETSCREENSAVEACTIVE, 0, &active, 0);
   FSavedScreenSaverActive = active != FALSE;
+
+  // A program that installed no adapter gets the real display's, as the input component gets
+  // the real devices; without one every display call would fail with nothing on screen.
+  if (!plat::CurrentAdapter()) plat::sdl::InstallDisplayAdapter();
 
   RefreshRate = 0;
   FNextID = 0;

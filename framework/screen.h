@@ -8,4 +8,12 @@ class TScreen {
   int Height() const;
 };
 
+namespace vorn {
 extern TScreen Screen;
+}  // namespace vorn
+
+// Xlib declares a type named Screen. After <X11/Xlib.h> the object is reached as vorn::Screen;
+// everywhere else it is plain Screen, as forms expect.
+#ifndef _X11_XLIB_H_
+using vorn::Screen;
+#endif

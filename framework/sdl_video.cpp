@@ -12,7 +12,7 @@
 #include "framework/window_api.h"
 #include "framework/window_system.h"
 
-TScreen Screen;
+TScreen vorn::Screen;
 
 namespace vorn::ws {
 

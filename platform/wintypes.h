@@ -18,8 +18,14 @@ using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
 using LPVOID = void*;
 
+// Other C headers (glib, parts of X11) define TRUE and FALSE as macros of the same values; when
+// one of them came first its macros serve, and ours would not even parse.
+#ifndef TRUE
 inline constexpr BOOL TRUE = 1;
+#endif
+#ifndef FALSE
 inline constexpr BOOL FALSE = 0;
+#endif
 
 // A window handle is the SDL window ID of the window it names (0 = none). Keeping it a plain
 // number lets the platform backends find the window without depending on the framework.

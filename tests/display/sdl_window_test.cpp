@@ -1,10 +1,12 @@
 // The display on the SDL backend, as a program runs it: the program installs the adapter of
 // the real display after starting the application, and each frame's Clear and Flip show the
-// back colour in the form's window. SDL's dummy driver gives the window a surface to read.
+// back colour in the form's window. SDL's dummy driver gives the window a surface to read. A
+// program that forgets the adapter gets the real display's all the same.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "platform/sdl/sdl_backend.h"
 #include "tests/display/display_fixture.h"
@@ -12,13 +14,17 @@
 namespace vorn::test {
 namespace {
 
-TEST(SdlDisplayTest, ClearAndFlipFillTheWindowWithTheBackColour) {
+class SdlDisplayTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(SdlDisplayTest, ClearAndFlipFillTheWindowWithTheBackColour) {
+  const bool programInstallsAdapter = GetParam();
   SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
-  vorn::LogFile = TDebugLogFile("vorn-SdlDisplayTest.debug");
+  // Each case runs in its own process, side by side: each has its own log file.
+  vorn::LogFile = TDebugLogFile(std::string("vorn-SdlDisplayTest-") + (programInstallsAdapter ? "1" : "0") + ".debug");
   {
     TApplication app(nullptr);
     app.Initialize();
-    const auto adapter = plat::sdl::InstallDisplayAdapter();
+    if (programInstallsAdapter) plat::sdl::InstallDisplayAdapter();
     TDisplayTestForm* form = nullptr;
     app.CreateForm(form);
     TVorn& vorn = *form->Vorn1;
@@ -45,6 +51,8 @@ TEST(SdlDisplayTest, ClearAndFlipFillTheWindowWithTheBackColour) {
   }
   std::remove(vorn::LogFile.Path().c_str());
 }
+
+INSTANTIATE_TEST_SUITE_P(AdapterInstalledOrNot, SdlDisplayTest, ::testing::Bool());
 
 }  // namespace
 }  // namespace vorn::test
