@@ -1,17 +1,31 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the library, its tests and its tools need, and nothing else.
+# Installs the Debian packages the library needs, and nothing else:
+#   scripts/install-deps.sh run    building the library and running the game test (make run)
+#   scripts/install-deps.sh test   all of that, plus what the tests, benchmarks and fuzz
+#                                  targets need (make test; the default)
 # Only packages that are missing are installed; apt-get runs through sudo when not root.
 set -euo pipefail
 
-packages=(
+run_packages=(
   build-essential cmake pkg-config
   libsdl2-dev
   libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-dejavu-core
-  libgtest-dev libgmock-dev libbenchmark-dev
+  # the headless `make run`: a virtual X server and its screenshot
   xvfb xauth xdotool imagemagick x11-utils
+)
+test_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # the header test includes glib's and Xlib's headers before ours
   libglib2.0-dev libx11-dev
   clang libclang-rt-14-dev
 )
+
+packages=("${run_packages[@]}")
+case "${1:-test}" in
+  run) ;;
+  test) packages+=("${test_packages[@]}") ;;
+  *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
