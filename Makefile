@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?= -DVORN_WERROR=ON
 
-.PHONY: all deps deps-run build build-run build-asan run test bench clean
+.PHONY: all deps deps-run build build-run build-asan run test bench docs clean
 
 all: build
 
@@ -38,6 +38,12 @@ test: build build-asan
 # The blitter against SDL2's software blitter on the same data; prints a ratio summary.
 bench: build
 	$(BUILD)/bench/blit_bench
+
+# Reference pages of the public headers, in $(BUILD)/docs/html.
+docs:
+	@bash scripts/install-deps.sh docs
+	sed 's|^OUTPUT_DIRECTORY .*|OUTPUT_DIRECTORY = $(BUILD)/docs|' Doxyfile | doxygen -
+	@echo "Reference pages: $(BUILD)/docs/html/index.html"
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -3,6 +3,7 @@
 #   scripts/install-deps.sh run    building the library and running the game test (make run)
 #   scripts/install-deps.sh test   all of that, plus what the tests, benchmarks and fuzz
 #                                  targets need (make test; the default)
+#   scripts/install-deps.sh docs   Doxygen, for the reference pages (make docs)
 # Only packages that are missing are installed; apt-get runs through sudo when not root.
 set -euo pipefail
 
@@ -24,7 +25,8 @@ packages=("${run_packages[@]}")
 case "${1:-test}" in
   run) ;;
   test) packages+=("${test_packages[@]}") ;;
-  *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+  docs) packages=(doxygen) ;;
+  *) echo "usage: $0 [run|test|docs]" >&2; exit 2 ;;
 esac
 
 missing=()

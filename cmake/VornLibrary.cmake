@@ -1,0 +1,25 @@
+# The one way a library of the package is defined, so that every library builds, links and
+# installs alike: its type follows BUILD_SHARED_LIBS and its code is position-independent (a
+# static one can go into a shared one), it has the alias vorn::<name> and the export name
+# <name> (vorn_platform_blit is vorn::platform_blit), its headers are spelled from the
+# repository root in the build tree and from include/vorn once installed, and it joins the
+# package's export set.
+include(GNUInstallDirs)
+
+function(vorn_add_library target)
+  add_library(${target} ${ARGN})
+  string(REGEX REPLACE "^vorn_" "" name ${target})
+  add_library(vorn::${name} ALIAS ${target})
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON EXPORT_NAME ${name})
+  target_include_directories(${target} PUBLIC
+    $<BUILD_INTERFACE:${VORN_ROOT}>
+    $<BUILD_INTERFACE:${VORN_ROOT}/include>
+    $<BUILD_INTERFACE:${VORN_GENERATED_INCLUDE}>
+    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>
+    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/vorn>)
+  target_compile_features(${target} PUBLIC cxx_std_20)
+  install(TARGETS ${target} EXPORT vornTargets
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endfunction()

@@ -1,0 +1,17 @@
+// Uses the library through its umbrella header: starts the application, takes the real
+// display's adapter (SDL's off-screen driver in the test) and reads its driver list through a
+// display-side call.
+#include <vorn/vorn.h>
+
+#include <cstdio>
+
+int main() {
+  Application.Initialize();
+  const auto adapter = plat::sdl::InstallDisplayAdapter();
+  TStringList drivers;
+  DirectDrawEnumerateA(EnumDriverNames, &drivers);
+  std::printf("vorn %s, %d driver(s), first: %s\n", VORN_VERSION_STRING, drivers.Count(),
+              drivers.Count() > 0 ? drivers[0].c_str() : "none");
+  plat::InstallAdapter(nullptr);
+  return drivers.Count() > 0 ? 0 : 1;
+}
