@@ -55,7 +55,7 @@ wait_picture_at() {
     kill -0 "$pid" 2>/dev/null || fail "the example ended"
     sleep 0.1
   done
-  fail "the window is at $(geometry), not $1 with its picture, after $2 s"
+  fail "the window (now at $(geometry)) did not show its picture at $1 within $2 s"
 }
 
 # Alt+Enter, held across several frames so that a frame sees it.
