@@ -154,7 +154,7 @@ void TVorn::ChangeDisplayMode(bool AFullScreen, std::int32_t Width, std::int32_t
   // The 3D set-up (Direct3D, its device, depth buffer and Retained Mode) joins here with Use3D.
   FBusy = false;
   if (!FFirstInitPending && FInitialized) {
-    // Rebuilding the registered surfaces on the new display object joins here.
+    RebuildSurfaces();
     OnChangeDisplayMode(this);
   }
 }

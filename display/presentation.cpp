@@ -46,7 +46,7 @@ void TVorn::RestoreAll() {
   if (Primary) Primary->Restore();
   if (!FullScreen && BackBuffer) BackBuffer->Restore();  // in full screen it is part of the flip chain
   if (Use3D && DepthBuffer) DepthBuffer->Restore();
-  // Restoring and reloading the registered surfaces joins here.
+  RestoreSurfaces();
 }
 
 void TVorn::ReleaseAll() {
@@ -59,7 +59,7 @@ void TVorn::ReleaseAll() {
   if (FFirstInitPending) return;  // nothing was made yet
   DetailedLog("…DirectDraw/3D関連オブジェクトを全て解放します…");
   if (FInitialized) {
-    // Releasing the registered surfaces' platform surfaces joins here.
+    ReleaseSurfaces();
     DetailedLog("オフスクリーンサーフェスを全て解放しました");
     OnCleanUp(this);
   }

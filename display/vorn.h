@@ -122,6 +122,12 @@ class TVorn : public TVornDisplay {
   // Surface registry.
   void RegisterSurface(TVornSurface* Surface) override;
   void UnregisterSurface(TVornSurface* Surface) override;
+  // Releases every registered platform surface (before the display object goes), creates them
+  // anew on the current display object, restores lost ones; rebuilt and restored surfaces load
+  // their pictures again.
+  void ReleaseSurfaces();
+  void RebuildSurfaces();
+  void RestoreSurfaces();
 
   // The window procedure installed on the owner form's window once the display is up.
   void OwnerWndProc(TMessage& Message);
@@ -144,6 +150,8 @@ class TVorn : public TVornDisplay {
   bool AttachClipper(IDirectDrawSurface7* primary);
   bool CreatePalette(IDirectDrawSurface7* primary, IDirectDrawSurface7* back);
   void UpdateWindowSystemPalette();
+  // Drops the records still registered when the display goes (surface_registry.cpp).
+  void FreeKeepers();
 
   TVornDebugOption FDebugOption;
   bool FDisableScreenSaver = true;

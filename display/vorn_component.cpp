@@ -112,8 +112,7 @@ TVorn::~TVorn() {
     FreeObjectInstance(FWndProcInstance);
     FWndProcInstance = NullWndProc;
   }
-  FTextureKeepers.clear();
-  FSurfaceKeepers.clear();
+  FreeKeepers();
 }
 
 void TVorn::SetDisableScreenSaver(bool Value) {

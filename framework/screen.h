@@ -1,5 +1,7 @@
-// Screen: the desktop as the framework reports it (SDL's desktop display mode of display 0;
-// SDL's video is started on first use).
+// Screen: the display as it is now, in the current display mode. With a display adapter
+// installed (platform/adapter.h) that is the adapter's mode, so a program in full screen sees
+// the size of the mode it set; without one, SDL's current mode of display 0 (SDL's video is
+// started on first use).
 #pragma once
 
 class TScreen {

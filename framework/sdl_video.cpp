@@ -1,4 +1,4 @@
-// SDL's video subsystem and the window-system services answered from it: the desktop size,
+// SDL's video subsystem and the window-system services answered from it: the screen size,
 // the screen-saver flag, window geometry and message boxes.
 #include <SDL.h>
 
@@ -11,6 +11,7 @@
 #include "framework/system_params.h"
 #include "framework/window_api.h"
 #include "framework/window_system.h"
+#include "platform/info_context.h"
 
 TScreen vorn::Screen;
 
@@ -50,11 +51,16 @@ void ShutdownVideo() {
 
 namespace {
 
-SDL_DisplayMode Desktop() {
+// The size of the display's current mode: the display adapter's when one is installed (its
+// full-screen mode may differ from what SDL shows, which can be the desktop with the picture
+// scaled), else SDL's.
+SIZE CurrentScreenSize() {
+  if (const HDC display = CreateICA("DISPLAY", nullptr, nullptr, nullptr))
+    return SIZE{GetDeviceCaps(display, HORZRES), GetDeviceCaps(display, VERTRES)};
   vorn::ws::EnsureVideo();
   SDL_DisplayMode mode{};
-  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) throw Exception(std::string("No desktop: ") + SDL_GetError());
-  return mode;
+  if (SDL_GetCurrentDisplayMode(0, &mode) != 0) throw Exception(std::string("No display: ") + SDL_GetError());
+  return SIZE{mode.w, mode.h};
 }
 
 SDL_Window* WindowOf(HWND hwnd) {
@@ -64,8 +70,8 @@ SDL_Window* WindowOf(HWND hwnd) {
 
 }  // namespace
 
-int TScreen::Width() const { return Desktop().w; }
-int TScreen::Height() const { return Desktop().h; }
+int TScreen::Width() const { return CurrentScreenSize().cx; }
+int TScreen::Height() const { return CurrentScreenSize().cy; }
 
 bool GetScreenSaverActive() {
   vorn::ws::EnsureVideo();

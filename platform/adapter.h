@@ -120,6 +120,8 @@ class VirtualAdapter {
 
   void Register(SurfaceImpl* surface);
   void Unregister(SurfaceImpl* surface);
+  // Surfaces alive on this adapter (each holds pixel memory), for tests of leaks.
+  std::size_t LiveSurfaces() const { return surfaces_.size(); }
 
  private:
   AdapterConfig config_;

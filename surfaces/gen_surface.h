@@ -87,9 +87,21 @@ class TVornSurface : public TVornGenSurface {
 
   void CreateSurface(TVornDisplay* AOwner, std::int32_t AWidth, std::int32_t AHeight, DWORD AColorKey,
                      TVornSurfaceMemoryType MemoryType);
+  // A new platform surface from FDesc on the owner's current display object, keyed with
+  // FColorKey, its description read back; system memory when the first attempt fails (with
+  // its log line). False when both attempts fail and the program goes on: the surface then
+  // has no platform surface and reads as lost.
+  bool Rebuild();
+  // Loads the picture again from the remembered archive entry or file, if any.
+  void ReloadPicture();
 
   bool FFromArchive = false;
   std::string FFileName;
   std::string FArchiveName;
   std::string FEntryName;
+
+ private:
+  // Creation steps shared by CreateSurface and Rebuild; FallbackLine (may be nil) is logged
+  // before the second attempt.
+  bool MakePlatformSurface(const char* FallbackLine);
 };

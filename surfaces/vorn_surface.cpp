@@ -36,9 +36,9 @@ const char* PlacementLine(DWORD caps) {
   return "サーフェスをドライバのデフォルトの位置(おそらくビデオメモリ)に配置します";
 }
 
-HRESULT Create(TVornDisplay& display, DDSURFACEDESC2& desc, plat::ComPtr<IDirectDrawSurface7>& surface) {
-  if (!display.DDraw) return DDERR_INVALIDOBJECT;
-  return display.DDraw->CreateSurface(&desc, surface.Put(), nullptr);
+HRESULT Create(const TVornDisplay* display, DDSURFACEDESC2& desc, plat::ComPtr<IDirectDrawSurface7>& surface) {
+  if (!display || !display->DDraw) return DDERR_INVALIDOBJECT;
+  return display->DDraw->CreateSurface(&desc, surface.Put(), nullptr);
 }
 
 }  // namespace
@@ -66,23 +66,50 @@ void TVornSurface::CreateSurface(TVornDisplay* AOwner, std::int32_t AWidth, std:
   FColorKey = AColorKey;
   FUseClip = false;
   FClipRect = Rect(0, 0, AWidth, AHeight);
-  if (Create(*FOwner, FDesc, FSurface) != DD_OK) {
-    FDesc.ddsCaps.dwCaps = kSystemOffscreen;
-    // Without a surface (the program goes on when halting is off) nothing below may run: the
-    // surface stays unregistered and reads as lost.
-    if (CheckResult(Create(*FOwner, FDesc, FSurface), "サーフェスを作れませんでした") != DD_OK) return;
-  }
-  DDCOLORKEY key{AColorKey, AColorKey};
-  FSurface->SetColorKey(DDCKEY_SRCBLT, &key);
-  RefreshDesc();
+  // Without a surface (the program goes on when halting is off) nothing below may run: the
+  // surface stays unregistered and reads as lost.
+  if (!MakePlatformSurface(nullptr)) return;
   FOwner->RegisterSurface(this);
   SetupPixelFormat(FDesc.ddpfPixelFormat);
+}
+
+bool TVornSurface::Rebuild() {
+  if (!MakePlatformSurface("システムメモリにサーフェスを再構築します")) return false;
+  // The new display may store pixels in another format; pictures loaded from now on are
+  // converted into that one.
+  const TVornPixelChannels channels = ChannelsOf(FDesc.ddpfPixelFormat);
+  FAlpha = channels.FAlpha;
+  FRed = channels.FRed;
+  FGreen = channels.FGreen;
+  FBlue = channels.FBlue;
+  return true;
+}
+
+bool TVornSurface::MakePlatformSurface(const char* FallbackLine) {
+  if (Create(FOwner, FDesc, FSurface) != DD_OK) {
+    if (FallbackLine) DetailedLog(FallbackLine);
+    FDesc.ddsCaps.dwCaps = kSystemOffscreen;
+    if (CheckResult(Create(FOwner, FDesc, FSurface), "サーフェスを作れませんでした") != DD_OK) return false;
+  }
+  DDCOLORKEY key{FColorKey, FColorKey};
+  FSurface->SetColorKey(DDCKEY_SRCBLT, &key);  // untested
+  RefreshDesc();
+  return true;
+}
+
+void TVornSurface::ReloadPicture() {
+  // The loads remember the same source again; a surface never loaded keeps what it holds.
+  if (FFromArchive) {
+    if (!FArchiveName.empty()) LoadFromArchive(FArchiveName, FEntryName);
+  } else if (!FFileName.empty()) {
+    LoadFromFile(FFileName);
+  }
 }
 
 TVornSurface::~TVornSurface() {
   FUseClip = false;
   if (FSurface) CheckResult(static_cast<std::int32_t>(FSurface.Release()), "サーフェスの解放に失敗しました");
-  FOwner->UnregisterSurface(this);
+  if (FOwner) FOwner->UnregisterSurface(this);  // nil once the display has gone before it
 }
 
 void TVornSurface::LoadFromFile(const std::string& FileName) {

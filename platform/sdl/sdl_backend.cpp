@@ -109,6 +109,14 @@ HRESULT SdlBackend::EnterFullScreen(HWND window, const DisplayMode& mode) {
         (mode.refreshRate == 0 || DWORD(m.refresh_rate) == mode.refreshRate))
       real = m;
   }
+  // The window is put over the display first: a window manager does that itself when it takes
+  // a window to full screen, but without one (a kiosk, a virtual X server) nobody would, and
+  // the picture would be scaled for a size the window does not have.
+  SDL_Rect bounds{};
+  if (SDL_GetDisplayBounds(display, &bounds) == 0) {
+    SDL_SetWindowPosition(w, bounds.x, bounds.y);
+    SDL_SetWindowSize(w, real ? real->w : bounds.w, real ? real->h : bounds.h);
+  }
   // Without a real mode of that size the window covers the desktop and the picture is scaled.
   const bool ok = real ? SDL_SetWindowDisplayMode(w, &*real) == 0 && SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN) == 0
                        : SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;

@@ -4,7 +4,11 @@
 // full screen in a real display mode of the asked size where the display offers one, otherwise
 // at the desktop size with the picture scaled; 8-bit pictures shown through their palette;
 // the display taken away (video-memory surfaces lost) when the full-screen window loses the
-// focus or is minimised; an adapter filled from the real display.
+// focus or is minimised, and given back by the repaint that follows its return; a windowed
+// display keeps its memory whatever its window does (minimised, covered, unfocused), since the
+// desktop keeps its mode and SDL reports no other program taking the display; a full-screen
+// window put over the display before SDL's full-screen call, so that it covers the display
+// also where no window manager resizes it; an adapter filled from the real display.
 // Does not implement: waiting for the display's vertical blank (the layer times it), several
 // displays, 3D hardware, windows that draw through an SDL renderer (they have no window surface).
 #pragma once

@@ -1,10 +1,14 @@
 #include "tests/display/display_fixture.h"
 
+#include <SDL.h>
+
 #include <cstdio>
+#include <cstring>
 
 #include "framework/class_registry.h"
 #include "framework/cp932.h"
 #include "framework/window_api.h"
+#include "platform/sdl/sdl_backend.h"
 #include "tests/log_reader.h"
 
 namespace vorn::test {
@@ -168,6 +172,35 @@ std::vector<std::string> DisplayTest::ReleaseLines(bool initialized) {
                         "DirectDrawを解放しました", "…DirectDraw/3D関連オブジェクト、解放終了しました…"})
     lines.push_back(l);
   return lines;
+}
+
+SdlDisplayProgram::SdlDisplayProgram(const std::string& logName, bool installAdapter) {
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+  vorn::LogFile = TDebugLogFile(logName);
+  app.Initialize();
+  if (installAdapter) adapter = plat::sdl::InstallDisplayAdapter();
+  app.CreateForm(form);
+  if (!installAdapter) adapter = plat::CurrentAdapter();
+}
+
+DWORD WindowPixel(HWND window, int x, int y) {
+  SDL_Surface* shown = SDL_GetWindowSurface(SDL_GetWindowFromID(Uint32(window)));
+  if (!shown) {
+    ADD_FAILURE() << "the window has no surface";
+    return 0;
+  }
+  Uint32 raw = 0;
+  std::memcpy(&raw, static_cast<const Uint8*>(shown->pixels) + y * shown->pitch + x * shown->format->BytesPerPixel,
+              shown->format->BytesPerPixel);
+  Uint8 r, g, b;
+  SDL_GetRGB(raw, shown->format, &r, &g, &b);
+  return DWORD(r) << 16 | DWORD(g) << 8 | b;
+}
+
+SdlDisplayProgram::~SdlDisplayProgram() {
+  if (form) form->Free();
+  plat::InstallAdapter(nullptr);
+  std::remove(vorn::LogFile.Path().c_str());
 }
 
 }  // namespace vorn::test

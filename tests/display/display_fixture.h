@@ -77,6 +77,23 @@ class DisplayTest : public ::testing::Test {
   TDisplayTestForm* form_ = nullptr;
 };
 
+// A program's display on the SDL backend (SDL's dummy driver, whose windows have surfaces to
+// read): the application started, the real display's adapter installed, the test form made.
+class SdlDisplayProgram {
+ public:
+  // Without installAdapter the program leaves the adapter to the display component.
+  explicit SdlDisplayProgram(const std::string& logName, bool installAdapter = true);
+  ~SdlDisplayProgram();
+  SdlDisplayProgram(const SdlDisplayProgram&) = delete;
+  SdlDisplayProgram& operator=(const SdlDisplayProgram&) = delete;
+
+  TApplication app{nullptr};
+  std::shared_ptr<plat::VirtualAdapter> adapter;
+  TDisplayTestForm* form = nullptr;
+};
+// What an SDL window shows at (x, y) of its client area, as 0x00RRGGBB.
+DWORD WindowPixel(HWND window, int x, int y);
+
 inline const std::string kXrgbMasks = "PixelFormat: AMask=00000000 RMask=00FF0000 GMask=0000FF00 BMask=000000FF";
 
 }  // namespace vorn::test

@@ -1,0 +1,38 @@
+// The example's form: a 640 x 480 display showing one picture stretched over the whole screen.
+// Alt+Enter switches between the window and full screen, Esc closes the form.
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "display/vorn.h"
+#include "framework/form.h"
+#include "framework/timer.h"
+#include "input/devices/dinput.h"
+#include "surfaces/gen_surface.h"
+
+class TSwitchForm : public TForm {
+ public:
+  explicit TSwitchForm(TComponent* AOwner) : TForm(AOwner) {}
+
+  TVorn* Vorn1 = nullptr;
+  TTimer* Timer1 = nullptr;
+
+  void Vorn1Init(TObject* Sender, bool fNeedChange);
+  void Vorn1ChangeDisplayMode(TObject* Sender);
+  void Vorn1Destroy(TObject* Sender);
+  void Timer1Timer(TObject* Sender);
+
+ private:
+  void OpenKeyboard();
+  // True once for each press of Alt+Enter.
+  bool SwitchRequested(const std::array<BYTE, 256>& keys);
+  void Switch();
+  void DrawFrame();
+
+  // Loaded once; the display loads it again whenever its memory is made anew.
+  std::unique_ptr<TVornSurface> Picture;
+  TDirectInput Input;
+  TDirectInputDevice Keyboard;
+  bool EnterWasDown = false;
+};
