@@ -58,8 +58,10 @@ inline void PrintSummary(const SummaryReporter& reporter, const std::vector<Comp
     const double peer = reporter.Time(c.operation + "/" + c.format + "/" + c.peer);
     if (ours <= 0 || peer <= 0) continue;  // filtered out on the command line
     const bool isSdl = c.peer == "SDL2";
-    std::printf("%s %s: ours %.2f %s %.2f %s %.2fx", c.operation.c_str(), c.format.c_str(), ours, c.peer.c_str(),
-                peer, isSdl ? "speed-up" : "ratio", isSdl ? peer / ours : ours / peer);
+    // Three decimals below a microsecond, so per-call costs show in nanoseconds.
+    const char* line = ours < 1 ? "%s %s: ours %.3f %s %.3f %s %.2fx" : "%s %s: ours %.2f %s %.2f %s %.2fx";
+    std::printf(line, c.operation.c_str(), c.format.c_str(), ours, c.peer.c_str(), peer, isSdl ? "speed-up" : "ratio",
+                isSdl ? peer / ours : ours / peer);
     if (c.goal > 0) {
       const bool met = peer / ours >= c.goal;
       if (isSdl) std::printf("  (goal >= %.1fx: %s)", c.goal, met ? "met" : "missed");
