@@ -35,9 +35,11 @@ test: build build-asan
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
-# The blitter against SDL2's software blitter on the same data; prints a ratio summary.
+# The blitter, then the game's frame, bitmap loading and a blit call through the public API,
+# each against SDL2 on the same pixels; each prints a ratio summary.
 bench: build
 	$(BUILD)/bench/blit_bench
+	$(BUILD)/bench/frame_bench
 
 # Reference pages of the public headers, in $(BUILD)/docs/html.
 docs:

@@ -1,7 +1,12 @@
 // Our blitter against SDL2's software blitter on the same pixels, in one process: the frame's
-// fill, 25 keyed chips, a keyed sprite enlarged two times and the keyed work surface enlarged
-// onto a 640x480 buffer, in RGB565 and XRGB8888, with memset and memcpy of the same bytes as
-// the floor. Ends with one summary line per comparison.
+// fill, 25 keyed chips, a keyed sprite enlarged two times, the keyed work surface copied 1:1
+// onto a 640x480 buffer (what the game does) and, for information, enlarged onto it, in RGB565
+// and XRGB8888, with memset and memcpy of the same bytes as the floor. Ends with one summary
+// line per comparison.
+//
+// SDL2 has no fast path for a keyed enlargement: SDL_BlitScaled with a colour key takes its
+// slow general scaler, so the "keyed stretch 320x240->640x480" row measures our 2x kernels
+// against that slow path, not like against like.
 //
 // SDL runs without a video subsystem; both blitters draw into the same SDL surfaces' memory.
 #include <SDL.h>
@@ -10,16 +15,18 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <map>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/bench_summary.h"
 #include "platform/blit/blit.h"
 
 namespace {
 
+using bench::Comparison;
+using bench::Register;
 using plat::PixelLayout;
 
 struct Format {
@@ -131,6 +138,14 @@ struct Scene {
     SDL_Rect d{0, 0, dst->w, dst->h};
     SDL_BlitScaled(src.get(), nullptr, dst.get(), &d);
   }
+  // The work surface onto the lower-right quarter of the 640x480 buffer, unscaled.
+  void OursCopy() const {
+    plat::Blit(View(big, f.layout), View(frame, f.layout), Keyed({0, 0, 320, 240}, {320, 240, 320, 240}));
+  }
+  void SdlCopy() const {
+    SDL_Rect d{320, 240, 320, 240};
+    SDL_BlitSurface(frame.get(), nullptr, big.get(), &d);
+  }
   // The enlarged destination's bytes, copied from a buffer of the same size.
   void MemcpyBig() const { std::memcpy(big->pixels, bigCopy->pixels, std::size_t(big->pitch) * big->h); }
 };
@@ -145,41 +160,6 @@ bool SamePixels(const Surface& target, const std::function<void()>& a, const std
   b();
   return std::memcmp(first.data(), target->pixels, bytes) == 0;
 }
-
-// Records each benchmark's CPU time per iteration for the summary. CPU time rather than wall
-// time: the machines these run on are shared, and time spent descheduled is neither side's.
-class SummaryReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) times_[r.benchmark_name()] = r.GetAdjustedCPUTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double Time(const std::string& name) const {
-    const auto it = times_.find(name);
-    return it == times_.end() ? 0.0 : it->second;
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
-void Register(const std::string& name, std::function<void()> body) {
-  benchmark::RegisterBenchmark(name.c_str(),
-                               [body](benchmark::State& state) {
-                                 for (auto _ : state) {
-                                   body();
-                                   benchmark::ClobberMemory();
-                                 }
-                               })
-      ->Unit(benchmark::kMicrosecond);
-}
-
-struct Comparison {
-  std::string operation;
-  std::string format;
-  std::string peer;  // "SDL2", "memset" or "memcpy"
-  double goal;       // wanted speed-up over the peer (a peer at least this much slower), 0: none
-};
 
 }  // namespace
 
@@ -203,9 +183,12 @@ int main(int argc, char** argv) {
     // Not a whole multiple: the table path without the 2x kernels, for information.
     Register("keyed stretch 64x64->100x100/" + fmt + "/ours", [&s] { s.OursStretch(s.sprite, s.oddDst); });
     Register("keyed stretch 64x64->100x100/" + fmt + "/SDL2", [&s] { s.SdlStretch(s.sprite, s.oddDst); });
-    Register("keyed 320x240->640x480/" + fmt + "/ours", [&s] { s.OursStretch(s.frame, s.big); });
-    Register("keyed 320x240->640x480/" + fmt + "/SDL2", [&s] { s.SdlStretch(s.frame, s.big); });
-    Register("keyed 320x240->640x480/" + fmt + "/memcpy", [&s] { s.MemcpyBig(); });
+    Register("keyed copy 320x240/" + fmt + "/ours", [&s] { s.OursCopy(); });
+    Register("keyed copy 320x240/" + fmt + "/SDL2", [&s] { s.SdlCopy(); });
+    // SDL2's slow keyed scaler against our 2x kernels (see the top of the file).
+    Register("keyed stretch 320x240->640x480/" + fmt + "/ours", [&s] { s.OursStretch(s.frame, s.big); });
+    Register("keyed stretch 320x240->640x480/" + fmt + "/SDL2", [&s] { s.SdlStretch(s.frame, s.big); });
+    Register("keyed stretch 320x240->640x480/" + fmt + "/memcpy", [&s] { s.MemcpyBig(); });
     const double tilesGoal = f.layout == PixelLayout::RGB565 ? 2.5 : 1.8;
     const double bigGoal = f.layout == PixelLayout::RGB565 ? 4.0 : 3.0;
     comparisons.push_back({"fill", fmt, "memset", 1 / 1.15});
@@ -213,8 +196,9 @@ int main(int argc, char** argv) {
     comparisons.push_back({"tiles", fmt, "SDL2", tilesGoal});
     comparisons.push_back({"keyed stretch 64x64->128x128", fmt, "SDL2", 8});
     comparisons.push_back({"keyed stretch 64x64->100x100", fmt, "SDL2", 0});
-    comparisons.push_back({"keyed 320x240->640x480", fmt, "SDL2", bigGoal});
-    comparisons.push_back({"keyed 320x240->640x480", fmt, "memcpy", 0});
+    comparisons.push_back({"keyed copy 320x240", fmt, "SDL2", 0});
+    comparisons.push_back({"keyed stretch 320x240->640x480", fmt, "SDL2", bigGoal});
+    comparisons.push_back({"keyed stretch 320x240->640x480", fmt, "memcpy", 0});
   }
 
   // Both sides must do the same work: the same pixels for fills and keyed copies. Stretches
@@ -222,34 +206,22 @@ int main(int argc, char** argv) {
   for (const auto& scene : scenes) {
     const Scene& s = *scene;
     const auto same = [](bool b) { return b ? "yes" : "no"; };
-    std::printf("%s, same pixels as SDL2: fill %s, tiles %s, keyed 2x stretch %s, keyed 64->100 stretch %s\n", s.f.name,
-                same(SamePixels(s.work, [&] { s.OursFill(); }, [&] { s.SdlFill(); })),
+    std::printf(
+        "%s, same pixels as SDL2: fill %s, tiles %s, keyed copy %s, keyed 2x stretch %s, keyed 64->100 stretch %s\n",
+        s.f.name, same(SamePixels(s.work, [&] { s.OursFill(); }, [&] { s.SdlFill(); })),
                 same(SamePixels(s.work, [&] { s.OursTiles(); }, [&] { s.SdlTiles(); })),
+                same(SamePixels(s.big, [&] { s.OursCopy(); }, [&] { s.SdlCopy(); })),
                 same(SamePixels(s.big, [&] { s.OursStretch(s.frame, s.big); }, [&] { s.SdlStretch(s.frame, s.big); })),
                 same(SamePixels(s.oddDst, [&] { s.OursStretch(s.sprite, s.oddDst); },
                                 [&] { s.SdlStretch(s.sprite, s.oddDst); })));
   }
 
   benchmark::Initialize(&argc, argv);
-  SummaryReporter reporter;
+  bench::SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
-  std::printf("\nSummary (CPU microseconds per operation; speed-up = peer time / our time)\n");
-  for (const Comparison& c : comparisons) {
-    const double ours = reporter.Time(c.operation + "/" + c.format + "/ours");
-    const double peer = reporter.Time(c.operation + "/" + c.format + "/" + c.peer);
-    if (ours <= 0 || peer <= 0) continue;  // filtered out on the command line
-    const bool isSdl = c.peer == "SDL2";
-    std::printf("%s %s: ours %.2f %s %.2f %s %.2fx", c.operation.c_str(), c.format.c_str(), ours, c.peer.c_str(),
-                peer, isSdl ? "speed-up" : "ratio", isSdl ? peer / ours : ours / peer);
-    if (c.goal > 0) {
-      const bool met = peer / ours >= c.goal;
-      if (isSdl) std::printf("  (goal >= %.1fx: %s)", c.goal, met ? "met" : "missed");
-      else std::printf("  (goal <= %.2fx: %s)", 1 / c.goal, met ? "met" : "missed");
-    }
-    std::printf("\n");
-  }
+  bench::PrintSummary(reporter, comparisons);
   scenes.clear();
   SDL_Quit();
   return 0;

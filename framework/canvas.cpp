@@ -1,16 +1,11 @@
 #include "framework/canvas.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
-#include <utility>
-
+#include <vector>
 
 namespace {
-
-struct GdiDeleter {
-  void operator()(HGDIOBJ object) const { DeleteObject(object); }
-};
-using OwnedGdiObject = std::unique_ptr<HGDIOBJ__, GdiDeleter>;
 
 LOGFONTA LogFontOf(const TFont& font) {
   LOGFONTA lf{};
@@ -40,52 +35,80 @@ int PenStyleOf(TPenStyle style) {
   return PS_SOLID;
 }
 
-// One kind of drawing object selected into the context: the object the canvas made, what it
-// was made from, and the context's own object to put back.
+// Drawing objects made for canvases, kept while their description goes on being asked for. A
+// few are kept per kind; making room removes the one asked for longest ago that no context
+// holds. Only when every kept object is held by a context does the table grow.
 template <class Key>
-struct Selection {
-  OwnedGdiObject made;
-  Key key{};
-  HGDIOBJ original = nullptr;
-
-  // Selects a new object when the description changed; the replaced one is deleted once it
-  // is no longer selected.
+class SharedObjects {
+ public:
   template <class Make>
-  void Apply(HDC dc, const Key& wanted, Make make) {
-    if (made && std::memcmp(&key, &wanted, sizeof(Key)) == 0) return;
-    OwnedGdiObject object(make());
-    if (!object) return;
-    HGDIOBJ previous = SelectObject(dc, object.get());
-    if (!original) original = previous;
-    made = std::move(object);
-    key = wanted;
+  HGDIOBJ Get(const Key& key, Make make) {
+    for (Entry& e : entries_)
+      if (e.object && std::memcmp(&e.key, &key, sizeof(Key)) == 0) {
+        e.used = ++clock_;
+        return e.object;
+      }
+    HGDIOBJ object = make();
+    if (object) Slot() = Entry{key, object, ++clock_};
+    return object;
   }
-  void Restore(HDC dc) {
-    if (original) SelectObject(dc, original);
-    original = nullptr;
-    made.reset();
+
+ private:
+  static constexpr std::size_t kKept = 8;
+
+  struct Entry {
+    Key key{};
+    HGDIOBJ object = nullptr;
+    std::uint64_t used = 0;  // clock value of the last request; unique among entries
+  };
+
+  Entry& Slot() {
+    for (Entry& e : entries_)
+      if (!e.object) return e;
+    std::uint64_t after = 0;
+    for (std::size_t tried = 0; tried < entries_.size(); ++tried) {
+      Entry* oldest = nullptr;
+      for (Entry& e : entries_)
+        if (e.used > after && (!oldest || e.used < oldest->used)) oldest = &e;
+      if (!oldest) break;
+      if (DeleteObject(oldest->object)) return *oldest;  // refused while a context holds it
+      after = oldest->used;
+    }
+    return entries_.emplace_back();
   }
+
+  std::vector<Entry> entries_ = std::vector<Entry>(kKept);
+  std::uint64_t clock_ = 0;
 };
 
-struct PenKey {
-  COLORREF color;
-  int width;
-  int style;
-};
-struct BrushKey {
-  COLORREF color;
-  int clear;
-};
+template <class Key>
+SharedObjects<Key>& Shared() {
+  static SharedObjects<Key> objects;
+  return objects;
+}
 
 }  // namespace
 
-struct TCanvas::GdiObjects {
-  Selection<LOGFONTA> font;
-  Selection<PenKey> pen;
-  Selection<BrushKey> brush;
-};
+template <class Key>
+template <class Make>
+void TCanvas::Selection<Key>::Apply(HDC dc, const Key& wanted, Make make) {
+  if (made && std::memcmp(&key, &wanted, sizeof(Key)) == 0) return;
+  HGDIOBJ object = Shared<Key>().Get(wanted, make);
+  if (!object) return;
+  HGDIOBJ previous = SelectObject(dc, object);
+  if (!original) original = previous;
+  made = object;
+  key = wanted;
+}
 
-TCanvas::TCanvas() : FObjects(std::make_unique<GdiObjects>()) {}
+template <class Key>
+void TCanvas::Selection<Key>::Restore(HDC dc) {
+  if (original) SelectObject(dc, original);
+  original = nullptr;
+  made = nullptr;
+}
+
+TCanvas::TCanvas() = default;
 
 TCanvas::~TCanvas() { SetHandle(nullptr); }
 
@@ -97,9 +120,9 @@ HDC TCanvas::Handle() {
 void TCanvas::SetHandle(HDC Value) {
   if (Value == FHandle) return;
   if (FHandle) {
-    FObjects->font.Restore(FHandle);
-    FObjects->pen.Restore(FHandle);
-    FObjects->brush.Restore(FHandle);
+    FFont.Restore(FHandle);
+    FPen.Restore(FHandle);
+    FBrush.Restore(FHandle);
   }
   FHandle = Value;
 }
@@ -111,18 +134,18 @@ bool TCanvas::RequireHandle() {
 
 void TCanvas::RequireFont() {
   const LOGFONTA key = LogFontOf(Font);
-  FObjects->font.Apply(FHandle, key, [&] { return CreateFontIndirectA(&key); });
+  FFont.Apply(FHandle, key, [&] { return CreateFontIndirectA(&key); });
   SetTextColor(FHandle, ColorToRGB(Font.Color));
 }
 
 void TCanvas::RequirePen() {
   const PenKey key{ColorToRGB(Pen.Color), Pen.Width, PenStyleOf(Pen.Style)};
-  FObjects->pen.Apply(FHandle, key, [&] { return CreatePen(key.style, key.width, key.color); });
+  FPen.Apply(FHandle, key, [&] { return CreatePen(key.style, key.width, key.color); });
 }
 
 void TCanvas::RequireBrush() {
   const BrushKey key{ColorToRGB(Brush.Color), Brush.Style == bsClear};
-  FObjects->brush.Apply(FHandle, key, [&]() -> HGDIOBJ {
+  FBrush.Apply(FHandle, key, [&]() -> HGDIOBJ {
     return key.clear ? GetStockObject(NULL_BRUSH) : CreateSolidBrush(key.color);
   });
   SetBkColor(FHandle, key.color);
@@ -150,7 +173,7 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
 void TCanvas::FillRect(const TRect& Rect) {
   if (!RequireHandle()) return;
   RequireBrush();
-  ::FillRect(FHandle, &Rect, static_cast<HBRUSH>(FObjects->brush.made.get()));
+  ::FillRect(FHandle, &Rect, static_cast<HBRUSH>(FBrush.made));
 }
 
 void TCanvas::TextOut(int X, int Y, std::string_view Text) {

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string_view>
 
 #include "framework/graphics.h"
@@ -30,8 +29,10 @@ class TBrush {
 
 // The framework's canvas: black text on white in the framework's default font, a one-pixel
 // black pen. Drawing operations ask CreateHandle for a context when the canvas has none; with
-// no context after that they draw nothing. The canvas makes the drawing objects for its font,
-// pen and brush as they are used, and removes them from the context before letting it go.
+// no context after that they draw nothing. The canvas selects drawing objects for its font,
+// pen and brush as they are used, and removes them from the context before letting it go;
+// objects of the same description are made once and shared by every canvas, so a canvas
+// made each frame with unchanged settings makes none.
 class TCanvas : public TObject {
  public:
   TCanvas();
@@ -63,12 +64,36 @@ class TCanvas : public TObject {
   virtual void CreateHandle() {}
 
  private:
-  struct GdiObjects;
+  struct PenKey {
+    COLORREF color;
+    int width;
+    int style;
+  };
+  struct BrushKey {
+    COLORREF color;
+    int clear;
+  };
+  // One kind of drawing object selected into the context: the object for the description last
+  // asked for (made once and shared by every canvas, see canvas.cpp), and the context's own
+  // object to put back.
+  template <class Key>
+  struct Selection {
+    HGDIOBJ made = nullptr;
+    Key key{};
+    HGDIOBJ original = nullptr;
+
+    template <class Make>
+    void Apply(HDC dc, const Key& wanted, Make make);
+    void Restore(HDC dc);
+  };
+
   bool RequireHandle();
   void RequireFont();
   void RequirePen();
   void RequireBrush();
 
   HDC FHandle = nullptr;
-  std::unique_ptr<GdiObjects> FObjects;
+  Selection<LOGFONTA> FFont;
+  Selection<PenKey> FPen;
+  Selection<BrushKey> FBrush;
 };

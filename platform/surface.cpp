@@ -18,11 +18,6 @@ LONG PitchFor(DWORD width, DWORD bytesPerPixel) {
 
 DWORD BytesPerPixel(const DDPIXELFORMAT& format) { return std::max<DWORD>(1, format.dwRGBBitCount / 8); }
 
-bool Inside(const RECT& outer, const RECT& r) {
-  return r.Left >= outer.Left && r.Top >= outer.Top && r.Right <= outer.Right && r.Bottom <= outer.Bottom &&
-         r.Left <= r.Right && r.Top <= r.Bottom;
-}
-
 // Memory handed back by Restore holds no picture; this pattern makes that visible.
 constexpr BYTE kUndefinedContent = 0xCD;
 
@@ -66,7 +61,8 @@ PixelBuffer SurfaceImpl::View() const {
   b.width = LONG(width_);
   b.height = LONG(height_);
   b.layout = layout_.value_or(PixelLayout::XRGB8888);
-  b.palette = palette_ ? palette_->Entries() : SystemPalette().data();
+  // Only palettized pixels are read through a palette.
+  if (b.layout == PixelLayout::Pal8) b.palette = palette_ ? palette_->Entries() : SystemPalette().data();
   return b;
 }
 
@@ -100,7 +96,7 @@ HRESULT SurfaceImpl::Lock(RECT* rect, DDSURFACEDESC2* desc, DWORD flags, HANDLE)
   if (lost_) return DDERR_SURFACELOST;
   if (Busy()) return DDERR_SURFACEBUSY;
   const RECT r = rect ? *rect : Bounds();
-  if (!Inside(Bounds(), r)) return DDERR_INVALIDRECT;
+  if (!r.IsOrdered() || !Bounds().Contains(r)) return DDERR_INVALIDRECT;
   FillDesc(*desc);
   desc->dwFlags |= DDSD_LPSURFACE;
   desc->lpSurface = memory_.data() + static_cast<std::size_t>(r.Top) * pitch_ +

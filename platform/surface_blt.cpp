@@ -1,6 +1,6 @@
 // Blits, fills and flips: the checks that refuse a call, the clipping to a clipper's window,
 // and the hand-over to the blitter. Nothing here allocates.
-#include <algorithm>
+#include <typeinfo>
 
 #include "platform/blit/blit.h"
 #include "platform/objects.h"
@@ -9,15 +9,11 @@ namespace plat {
 
 namespace {
 
-bool Inside(const RECT& outer, const RECT& r) {
-  return r.Left >= outer.Left && r.Top >= outer.Top && r.Right <= outer.Right && r.Bottom <= outer.Bottom;
+// The surface behind an interface pointer of this layer. Its surfaces are all SurfaceImpl, a
+// final class, so an exact type test is enough and no hierarchy is searched on every blit.
+SurfaceImpl* Own(IDirectDrawSurface7* surface) {
+  return surface && typeid(*surface) == typeid(SurfaceImpl) ? static_cast<SurfaceImpl*>(surface) : nullptr;
 }
-bool Ordered(const RECT& r) { return r.Left <= r.Right && r.Top <= r.Bottom; }
-RECT Intersect(const RECT& a, const RECT& b) {
-  return {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
-          std::min(a.Bottom, b.Bottom)};
-}
-bool Overlap(const RECT& a, const RECT& b) { return !Intersect(a, b).IsEmpty(); }
 
 constexpr DWORD kSupportedBltFlags =
     DDBLT_COLORFILL | DDBLT_DDFX | DDBLT_KEYSRC | DDBLT_KEYSRCOVERRIDE | DDBLT_WAIT | DDBLT_DONOTWAIT;
@@ -59,23 +55,23 @@ HRESULT SurfaceImpl::Blt(RECT* dstRect, IDirectDrawSurface7* srcSurface, RECT* s
   if (flags & ~kSupportedBltFlags) return DDERR_UNSUPPORTED;
   if ((flags & kFxFlags) && (!fx || fx->dwSize != kSizeDDBLTFX)) return DDERR_INVALIDPARAMS;
   const bool fill = (flags & DDBLT_COLORFILL) != 0;
-  SurfaceImpl* src = fill ? nullptr : (srcSurface ? Impl(srcSurface) : nullptr);
+  SurfaceImpl* src = fill ? nullptr : Own(srcSurface);
   if (!fill && !src) return DDERR_INVALIDPARAMS;
   if (HRESULT hr = BltChecks(src); FAILED(hr)) return hr;
 
   const RECT dst = dstRect ? *dstRect : Bounds();
-  if (!Ordered(dst)) return DDERR_INVALIDRECT;
+  if (!dst.IsOrdered()) return DDERR_INVALIDRECT;
   // With a clipper the blit is cut to the window's visible client area; without one it must
   // lie inside the surface.
   RECT region = Bounds();
   if (clipper_) {
     RECT window;
     if (!clipper_->ClipRegion(window)) return DDERR_NOCLIPLIST;
-    region = Intersect(region, window);
-  } else if (!Inside(Bounds(), dst)) {
+    region = region.Intersected(window);
+  } else if (!Bounds().Contains(dst)) {
     return DDERR_INVALIDRECT;
   }
-  const RECT clip = Intersect(dst, region);
+  const RECT clip = dst.Intersected(region);
 
   if (fill) {
     if (!clip.IsEmpty()) {
@@ -86,11 +82,11 @@ HRESULT SurfaceImpl::Blt(RECT* dstRect, IDirectDrawSurface7* srcSurface, RECT* s
   }
 
   const RECT s = srcRect ? *srcRect : src->Bounds();
-  if (!Ordered(s) || !Inside(src->Bounds(), s)) return DDERR_INVALIDRECT;
+  if (!s.IsOrdered() || !src->Bounds().Contains(s)) return DDERR_INVALIDRECT;
   if (dst.IsEmpty()) return DD_OK;
   if (s.IsEmpty()) return DDERR_INVALIDRECT;  // nothing to stretch over a real destination
   if (clip.IsEmpty()) return DD_OK;
-  if (src == this && Overlap(s, dst)) return DDERR_UNSUPPORTED;
+  if (src == this && !s.Intersected(dst).IsEmpty()) return DDERR_UNSUPPORTED;
 
   BlitParams p;
   p.src = s;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/rect.h"
+
 using BYTE = std::uint8_t;
 using WORD = std::uint16_t;
 using DWORD = std::uint32_t;
@@ -57,18 +59,7 @@ struct SIZE {
   friend constexpr bool operator==(const SIZE&, const SIZE&) = default;
 };
 
-// The rectangle value type: right and bottom are exclusive. The platform calls it RECT.
-struct TRect {
-  LONG Left;
-  LONG Top;
-  LONG Right;
-  LONG Bottom;
-
-  constexpr LONG Width() const { return Right - Left; }
-  constexpr LONG Height() const { return Bottom - Top; }
-  constexpr bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
-  friend constexpr bool operator==(const TRect&, const TRect&) = default;
-};
+// TRect (platform/rect.h) is the rectangle value type; the platform calls it RECT.
 using RECT = TRect;
 using LPRECT = RECT*;
 

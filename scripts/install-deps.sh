@@ -16,6 +16,8 @@ run_packages=(
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the frame benchmark draws SDL2's side of the text with SDL_ttf
+  libsdl2-ttf-dev
   # the header test includes glib's and Xlib's headers before ours
   libglib2.0-dev libx11-dev
   clang libclang-rt-14-dev

@@ -11,6 +11,7 @@
 
 #include "framework/exceptions.h"
 #include "surfaces/bmp_format.h"
+#include "surfaces/bmp_rows.h"
 #include "surfaces/gen_surface.h"
 #include "surfaces/vorn_log.h"
 
@@ -65,27 +66,19 @@ void LoadRows(TVornGenSurface& surface, TStream& stream, const TBmpFileHeader& f
   const std::int32_t srcBytes = info.biBitCount / 8;
   const TBmpRowPlan plan = PlanBmpRows(info, lock, dstBytes);
   const std::int64_t completeRows = plan.RowSize > 0 ? std::max<std::int64_t>(held, 0) / plan.RowSize : plan.Rows;
-  const std::int64_t readBytes = plan.Pixels * srcBytes;
-  const TVornPixelChannels channels{surface.FAlpha, surface.FRed, surface.FGreen, surface.FBlue};
-  std::vector<BYTE> row(static_cast<std::size_t>(readBytes));
+  const TBmpRowConverter converter(srcBytes, dstBytes, {surface.FAlpha, surface.FRed, surface.FGreen, surface.FBlue},
+                                   table);
   BYTE* const bottom = static_cast<BYTE*>(lock.lpSurface);
-  for (DWORD i = 0; i < plan.Rows; ++i) {
-    try {
-      if (i >= completeRows) throw EReadError("row beyond the end of the bitmap");
-      stream.ReadBuffer(row.data(), readBytes);
-      stream.Seek(plan.RowSize - readBytes, soFromCurrent);
-    } catch (const Exception&) {
-      DebugLog(kReadError);
-      break;
+  try {
+    TBmpRowReader rows(stream, plan.RowSize, plan.Pixels * srcBytes, completeRows, plan.Rows);
+    for (DWORD i = 0; i < plan.Rows; ++i) {
+      const BYTE* row = rows.Next();
+      // A row that shows no pixel (a width of 0 or less) is still read, so a short file is noticed.
+      if (plan.Pixels > 0)
+        converter.Convert(row, bottom + std::intptr_t(lock.dwHeight - 1 - i) * lock.lPitch, plan.Pixels);
     }
-    // A row that shows no pixel (a width of 0 or less) is still read, so a short file is noticed.
-    if (plan.Pixels == 0) continue;
-    BYTE* dst = bottom + std::intptr_t(lock.dwHeight - 1 - i) * lock.lPitch;
-    if (dstBytes == 1 && srcBytes == 1) {
-      std::memcpy(dst, row.data(), std::size_t(plan.Pixels));
-    } else {
-      ConvertBmpRow(row.data(), srcBytes, dst, dstBytes, plan.Pixels, channels, table);
-    }
+  } catch (const Exception&) {
+    DebugLog(kReadError);
   }
   CheckResult(surface.FSurface->Unlock(nullptr), "LoadBMP中にサーフェスがアンロックできませんでした");
 }

@@ -13,7 +13,7 @@ namespace {
 using blit_detail::RoutineTable;
 
 [[maybe_unused]] bool Inside(const RECT& r, LONG width, LONG height) {
-  return r.IsEmpty() || (r.Left >= 0 && r.Top >= 0 && r.Right <= width && r.Bottom <= height);
+  return r.IsEmpty() || RECT{0, 0, width, height}.Contains(r);
 }
 
 struct Tables {

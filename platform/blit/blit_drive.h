@@ -49,10 +49,7 @@ class SourceWalk {
   std::int64_t index_, rem_, stepQuot_, stepRem_;
 };
 
-inline RECT ClipToDestination(const BlitParams& p) {
-  return {std::max(p.clip.Left, p.dst.Left), std::max(p.clip.Top, p.dst.Top),
-          std::min(p.clip.Right, p.dst.Right), std::min(p.clip.Bottom, p.dst.Bottom)};
-}
+inline RECT ClipToDestination(const BlitParams& p) { return p.clip.Intersected(p.dst); }
 
 // The key as the kernels test it, masked to the source layout. Only meaningful when KeyActive.
 inline KeyRange MakeKey(const BlitParams& p, PixelLayout srcLayout) {

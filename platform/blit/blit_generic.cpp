@@ -1,7 +1,6 @@
 // The generic blit and fill: every case, one pixel at a time, each pixel computed from the
 // rules in blit.h on its own. Slow on purpose; it is the reference the fast routines are tested
 // against and the fallback for layout pairs no fast routine covers (conversions).
-#include <algorithm>
 #include <cassert>
 #include <cstdint>
 
@@ -64,8 +63,7 @@ DWORD Convert(DWORD raw, const PixelBuffer& src, const PixelBuffer& dst) {
 }  // namespace
 
 void BlitGeneric(const PixelBuffer& dst, const PixelBuffer& src, const BlitParams& p) {
-  const RECT c{std::max(p.clip.Left, p.dst.Left), std::max(p.clip.Top, p.dst.Top),
-               std::min(p.clip.Right, p.dst.Right), std::min(p.clip.Bottom, p.dst.Bottom)};
+  const RECT c = p.clip.Intersected(p.dst);
   if (c.IsEmpty() || p.src.IsEmpty()) return;
   const LONG dstW = p.dst.Width(), dstH = p.dst.Height();
   const DWORD mask = KeyMask(src.layout);

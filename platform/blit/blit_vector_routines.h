@@ -87,9 +87,14 @@ void KeyBlitVector(const PixelBuffer& dst, const PixelBuffer& src, const BlitPar
   RECT c;
   if (!Written(p, c)) return;
   const KeyRange key = MakeKey(p, src.layout);
-  const Vec<Bpp> vec(key);
   const std::ptrdiff_t offset = StraightSourceOffset(p, c, Bpp);
   const LONG n = c.Width();
+  // Rows shorter than a vector need no key registers: small blits pay only for their pixels.
+  if (std::ptrdiff_t(n) * Bpp < Vec<Bpp>::kVectorBytes) {
+    for (Rows r(dst, src, p, c); r.More(); r.Next()) Vec<Bpp>::ShortKeyRow(r.Dst(), r.Src() + offset, n, key);
+    return;
+  }
+  const Vec<Bpp> vec(key);
   for (Rows r(dst, src, p, c); r.More(); r.Next()) {
     BYTE* d = r.Dst();
     const BYTE* s = r.Src() + offset;

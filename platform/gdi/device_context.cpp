@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/gdi/surface_dc.h"
 
@@ -11,22 +12,46 @@ using namespace plat::gdi;
 
 namespace {
 
-std::unordered_map<HDC, std::unique_ptr<HDC__>>& Contexts() {
+using ContextMap = std::unordered_map<HDC, std::unique_ptr<HDC__>>;
+
+// The live contexts, and the table entries of contexts given back. Programs take and give back
+// contexts every frame (a canvas, a colour match): a new context reuses a given-back entry,
+// its table node and its object's memory, so after the first frames making one allocates
+// nothing. A handle names a context only while it is live.
+struct ContextTable {
+  ContextMap live;
+  std::vector<ContextMap::node_type> spare;
+};
+
+ContextTable& Table() {
   // The object table must outlive the contexts that still select from it at exit.
   GetStockObject(WHITE_BRUSH);
-  static std::unordered_map<HDC, std::unique_ptr<HDC__>> contexts;
-  return contexts;
+  static ContextTable table;
+  return table;
 }
+
+ContextMap& Contexts() { return Table().live; }
 
 template <class T>
 T* Stock(int which) {
   return Lookup<T>(GetStockObject(which));
 }
 
-HDC Adopt(std::unique_ptr<HDC__> dc) {
-  HDC raw = dc.get();
-  Contexts().emplace(raw, std::move(dc));
-  return raw;
+HDC Make(const plat::PixelBuffer& buffer, bool display) {
+  ContextTable& table = Table();
+  if (table.spare.empty()) {
+    auto dc = std::make_unique<HDC__>(buffer, display);
+    HDC raw = dc.get();
+    table.live.emplace(raw, std::move(dc));
+    return raw;
+  }
+  ContextMap::node_type node = std::move(table.spare.back());
+  table.spare.pop_back();
+  HDC__* dc = node.mapped().get();  // the node's key is this address
+  std::destroy_at(dc);
+  std::construct_at(dc, buffer, display);
+  table.live.insert(std::move(node));
+  return dc;
 }
 
 }  // namespace
@@ -49,12 +74,21 @@ namespace plat {
 
 HDC CreateSurfaceDC(const PixelBuffer& buffer) {
   if (!buffer.bits && buffer.width > 0 && buffer.height > 0) return nullptr;
-  return Adopt(std::make_unique<HDC__>(buffer, false));
+  return Make(buffer, false);
 }
 
-HDC CreateDisplayDC() { return Adopt(std::make_unique<HDC__>(PixelBuffer{}, true)); }
+HDC CreateDisplayDC() { return Make(PixelBuffer{}, true); }
 
-void DestroySurfaceDC(HDC dc) { Contexts().erase(dc); }
+void DestroySurfaceDC(HDC dc) {
+  ContextTable& table = Table();
+  ContextMap::node_type node = table.live.extract(dc);
+  if (node.empty()) return;
+  // Blank until reused: the objects it selected are let go now, so they can be deleted.
+  HDC__* blank = node.mapped().get();
+  std::destroy_at(blank);
+  std::construct_at(blank, PixelBuffer{}, false);
+  table.spare.push_back(std::move(node));
+}
 
 namespace gdi {
 

@@ -1,0 +1,166 @@
+// The BMP row loop: every row routine stores what the reference conversion stores, and rows
+// read from a file in blocks land exactly as rows read from memory, also when a row is longer
+// than a block or the file ends early.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+#include "framework/streams.h"
+#include "platform/adapter.h"
+#include "surfaces/bmp_rows.h"
+#include "tests/surfaces/bitmap_loader_files.h"
+#include "tests/surfaces/surface_blt_spy.h"
+
+namespace vorn_test {
+namespace {
+
+using plat::PixelLayout;
+
+TVornPixelChannels Channels(DWORD a, DWORD r, DWORD g, DWORD b) {
+  return {ChannelFormatOf(a), ChannelFormatOf(r), ChannelFormatOf(g), ChannelFormatOf(b)};
+}
+TVornPixelChannels ChannelsOfLayout(PixelLayout layout) { return ChannelsOf(plat::PixelFormatOf(layout)); }
+
+TEST(BmpRowConverter, EveryRoutineStoresWhatTheReferenceConversionStores) {
+  struct Case {
+    const char* name;
+    TVornPixelChannels channels;
+    std::int32_t dstBytes;
+    bool specialised;  // for 16- to 32-bit files
+  };
+  const Case cases[] = {
+      {"XRGB8888", ChannelsOfLayout(PixelLayout::XRGB8888), 4, true},
+      {"ARGB8888", ChannelsOfLayout(PixelLayout::ARGB8888), 4, true},
+      {"RGB888", ChannelsOfLayout(PixelLayout::RGB888), 3, true},
+      {"RGB565", ChannelsOfLayout(PixelLayout::RGB565), 2, true},
+      {"RGB555", ChannelsOfLayout(PixelLayout::RGB555), 2, true},
+      {"ARGB1555", ChannelsOfLayout(PixelLayout::ARGB1555), 2, true},
+      {"ARGB4444", ChannelsOfLayout(PixelLayout::ARGB4444), 2, true},
+      // Formats no routine is made for: the reference conversion itself runs.
+      {"XBGR8888", Channels(0, 0xFF, 0xFF00, 0xFF0000), 4, false},
+      {"A2R10G10B10", Channels(0xC0000000, 0x3FF00000, 0xFFC00, 0x3FF), 4, false},
+      {"RGB565 in 8 bytes", ChannelsOfLayout(PixelLayout::RGB565), 8, false},
+  };
+  std::mt19937 rng(12);
+  TBmpColorTable table;
+  for (RGBQUAD& q : table) q = {BYTE(rng()), BYTE(rng()), BYTE(rng()), BYTE(rng())};
+  for (const Case& c : cases)
+    for (std::int32_t srcBytes = 1; srcBytes <= 4; ++srcBytes) {
+      const TBmpRowConverter converter(srcBytes, c.dstBytes, c.channels, table);
+      if (srcBytes > 1) {
+        EXPECT_EQ(converter.Specialised(), c.specialised) << c.name << " from " << srcBytes;
+      }
+      // Lengths around the vector routines' sixteen pixels, so their ends are covered too.
+      for (std::int64_t pixels : {0, 1, 15, 16, 17, 47, 100}) {
+        SCOPED_TRACE(testing::Message() << c.name << " from " << srcBytes << " bytes, " << pixels << " pixels");
+        std::vector<BYTE> src(std::size_t(pixels * srcBytes));
+        for (BYTE& b : src) b = BYTE(rng());
+        // Bytes a pixel value does not reach (beyond its 32 bits) stay as they were.
+        std::vector<BYTE> expected(std::size_t(pixels * c.dstBytes + 8), 0xA5), got = expected;
+        ConvertBmpRow(src.data(), srcBytes, expected.data(), c.dstBytes, pixels, c.channels, table);
+        converter.Convert(src.data(), got.data(), pixels);
+        ASSERT_EQ(got, expected);
+      }
+    }
+}
+
+TEST(BmpRowConverter, IndicesIntoAPalettizedSurfaceAreCopied) {
+  TBmpColorTable table{};
+  const TBmpRowConverter converter(1, 1, Channels(0, 0, 0, 0), table);
+  const std::vector<BYTE> src{0, 7, 255, 128, 3};
+  std::vector<BYTE> dst(5);
+  converter.Convert(src.data(), dst.data(), 5);
+  EXPECT_EQ(dst, src);
+}
+
+// A picture stored in a temporary file of its own, so tests running in parallel never share one.
+class TempFile {
+ public:
+  explicit TempFile(const std::string& bytes) {
+    char name[] = "/tmp/vorn-bmp-rows-XXXXXX";
+    const int fd = mkstemp(name);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    close(fd);
+    path_ = name;
+  }
+  ~TempFile() { std::remove(path_.c_str()); }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+class BmpRowReaderTest : public SurfaceTest {
+ protected:
+  // The surface's bytes after loading the file, read from a file or from memory, and what the
+  // load logged.
+  std::vector<BYTE> Loaded(const BmpFile& f, LONG w, LONG h, PixelLayout layout, bool fromFile,
+                           std::vector<std::string>& messages) {
+    auto s = Wrapper(w, h, layout);
+    s->FillRect({0, 0, w, h}, 0x5A5A);
+    ClearLog();
+    const std::string bytes = f.Bytes();
+    if (fromFile) {
+      TempFile file(bytes);
+      TFileStream stream(file.Path(), fmOpenRead);
+      s->LoadFromStream(stream);
+    } else {
+      TMemoryStream stream;
+      stream.WriteBuffer(bytes.data(), std::int64_t(bytes.size()));
+      stream.SetPosition(0);
+      s->LoadFromStream(stream);
+    }
+    DDSURFACEDESC2 d{};
+    d.dwSize = kSizeDDSURFACEDESC2;
+    EXPECT_EQ(s->FSurface->Lock(nullptr, &d, DDLOCK_WAIT | DDLOCK_READONLY, nullptr), DD_OK);
+    const BYTE* p = static_cast<const BYTE*>(d.lpSurface);
+    std::vector<BYTE> out(p, p + std::size_t(d.lPitch) * d.dwHeight);
+    s->FSurface->Unlock(nullptr);
+    messages = Messages();
+    return out;
+  }
+};
+
+TEST_F(BmpRowReaderTest, FileLoadsMatchMemoryLoads) {
+  const auto noise = [](LONG x, LONG y) { return DWORD(0x9E3779B9u * DWORD(x * 31 + y * 1009 + 5)); };
+  struct Case {
+    const char* name;
+    LONG width, height;  // of the picture
+    std::size_t rowsWritten;
+    LONG surfaceW, surfaceH;
+    bool readError;
+  };
+  const Case cases[] = {
+      // 900-byte rows: 72 to a block, the last block short.
+      {"many blocks", 300, 400, SIZE_MAX, 300, 400, false},
+      // 75000-byte rows, longer than a block: each read for the pixels shown, the rest skipped.
+      {"rows longer than a block", 25000, 3, SIZE_MAX, 7, 3, false},
+      // The file ends inside the third block: the rows before it stay loaded.
+      {"short file", 300, 400, 150, 300, 400, true},
+      {"short file, long rows", 25000, 4, 2, 7, 4, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BmpFile f;
+    f.width = c.width;
+    f.height = c.height;
+    f.rowsWritten = c.rowsWritten;
+    f.pixel = noise;
+    std::vector<std::string> memoryLog, fileLog;
+    const std::vector<BYTE> fromMemory = Loaded(f, c.surfaceW, c.surfaceH, PixelLayout::XRGB8888, false, memoryLog);
+    const std::vector<BYTE> fromFile = Loaded(f, c.surfaceW, c.surfaceH, PixelLayout::XRGB8888, true, fileLog);
+    EXPECT_EQ(fromFile, fromMemory);
+    EXPECT_EQ(fileLog, memoryLog);
+    EXPECT_EQ(fileLog, c.readError ? Cp932({"LoadBMP中に、読み込みエラーが発生しました"}) : std::vector<std::string>{});
+    // The bottom row is the file's first, converted.
+    const std::size_t bottom = fromFile.size() - std::size_t(c.surfaceW) * 4;
+    EXPECT_EQ(fromFile[bottom], BYTE(noise(0, c.height - 1)));
+  }
+}
+
+}  // namespace
+}  // namespace vorn_test
