@@ -36,18 +36,6 @@ plat::AdapterConfig ThreeCards() {
 class DriversTest : public D3DTest {
  protected:
   explicit DriversTest(plat::AdapterConfig c = ThreeCards()) : D3DTest(std::move(c)) {}
-  // The "Caps:" line of the driver with this identifier.
-  static std::string CapsOf(const GUID& guid) {
-    GUID id = guid;
-    plat::ComPtr<IDirectDraw7> dd;
-    EXPECT_EQ(DirectDrawCreateEx(&id, dd.PutVoid(), IID_IDirectDraw7, nullptr), DD_OK);
-    DDCAPS caps{};
-    caps.dwSize = kSizeDDCAPS;
-    dd->GetCaps(&caps, nullptr);
-    char line[32];
-    std::snprintf(line, sizeof line, "Caps:%.16X", caps.dwCaps);
-    return line;
-  }
   // The log without the lines of the set-up that follow the driver's "Caps:" line.
   Lines UpToCaps(const std::string& capsLine) {
     Lines log = LogMessages();
@@ -136,7 +124,7 @@ TEST_F(DriversTest, FullScreenUsesTheNamedDriverOrFallsBackToTheDefault) {
   MakeForm();
   ClearLog();
   Vorn().ChangeDisplayMode(true, 640, 480, 32, 0, "Second Display (display2)");
-  Lines log = UpToCaps(CapsOf(kPlainGuid));
+  Lines log = UpToCaps(CapsLine(&kPlainGuid));
   ASSERT_GE(log.size(), 5u);
   EXPECT_EQ(Lines(log.end() - 5, log.end() - 1),
             Cp932({"フルスクリーンで初期化を開始します", "指定されたドライバ Second Display (display2) を使用します",
@@ -164,7 +152,7 @@ TEST_F(DriversTest, FullScreenWith3DAdoptsTheFirstSecondaryDriverWithHardware3D)
   Start();
   ClearLog();
   Vorn().ChangeDisplayMode(true, 640, 480, 32, 0);
-  const std::string caps = CapsOf(kAccelGuid);
+  const std::string caps = CapsLine(&kAccelGuid);
   const Lines log = UpToCaps(caps);
   const Lines expected = Cp932({"フルスクリーンで初期化を開始します", "デフォルトのドライバを使用します",
                                 "Enumerated DDraw Driver ... Primary Display Driver",
