@@ -2,6 +2,7 @@
 // driver's display object found by its text, the search for a secondary driver with 3D
 // hardware, and the Z or stencil buffer attached to the back buffer for each device tried.
 #include <cinttypes>
+#include <cstdint>
 #include <string>
 
 #include "display/text_format.h"
