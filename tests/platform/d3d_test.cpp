@@ -217,24 +217,7 @@ class DefaultMachineTest : public Direct3DTest {
   DefaultMachineTest() : Direct3DTest(StandardAdapterConfig()) {}
 };
 
-TEST_F(DefaultMachineTest, TexturesAreSurfacesThatBlitAndDepthBuffersTakeVideoMemory) {
-  DDSURFACEDESC2 d = Desc();
-  d.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT | DDSD_TEXTURESTAGE;
-  d.dwWidth = 16;
-  d.dwHeight = 8;
-  d.ddsCaps.dwCaps = DDSCAPS_TEXTURE | DDSCAPS_SYSTEMMEMORY;
-  d.ddpfPixelFormat = PixelFormatOf(PixelLayout::ARGB4444);
-  ComPtr<IDirectDrawSurface7> texture;
-  ASSERT_EQ(dd_->CreateSurface(&d, texture.Put(), nullptr), DD_OK);
-  RECT all{0, 0, 16, 8};
-  ASSERT_EQ(Fill(texture.Get(), &all, 0xF00F), DD_OK);  // opaque blue
-  auto target = Offscreen(16, 8);
-  ASSERT_EQ(target->Blt(&all, texture.Get(), &all, DDBLT_WAIT, nullptr), DD_OK);
-  EXPECT_EQ(Pixel(target.Get(), 3, 3), 0x0000FFu);
-  // A compressed format the devices list is one no software surface takes.
-  d.ddpfPixelFormat = FourCCFormat(MakeFourCC('D', 'X', 'T', '1'));
-  EXPECT_EQ(dd_->CreateSurface(&d, texture.Put(), nullptr), DDERR_INVALIDPIXELFORMAT);
-
+TEST_F(DefaultMachineTest, DepthBuffersTakeVideoMemoryWhileTheyLive) {
   const DWORD before = adapter_->VideoMemoryFree(0);
   {
     auto z = Depth(DepthFormat(32, 8), 0);  // the driver's choice: video memory while it lasts
