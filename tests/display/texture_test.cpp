@@ -215,6 +215,15 @@ TEST_F(TextureTest, ARefusedSurfaceWithoutHaltLeavesTheTextureEmpty) {
   Vorn().BackBuffer->Blt(t.get(), Rect(0, 0, 8, 8), Rect(0, 0, 8, 8), DDBLT_WAIT, nullptr);  // nothing breaks
 }
 
+TEST_F(TextureTest, AFailedEnumerationMeetsNoWishAndTheRecommendedSearchFollows) {
+  Start();
+  adapter_->Faults().FailCall("EnumTextureFormats", 1, DDERR_GENERIC);
+  auto t = Make("RGB565");
+  EXPECT_EQ(LogMessages(), Cp932(Concat({{"指定のテクスチャフォーマットを探索します…", kNotFound}, Recommended32(),
+                                         {kVideo, MasksLine(PixelLayout::XRGB8888)}})));
+  EXPECT_EQ(Layout(*t), PixelLayout::XRGB8888);
+}
+
 using TextureDeathTest = TextureTest;
 
 TEST_F(TextureDeathTest, ARefusedTextureHaltsUnderTheHaltOption) {
