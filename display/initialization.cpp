@@ -8,7 +8,6 @@
 #include "framework/dialogs.h"
 #include "framework/screen.h"
 #include "framework/window_api.h"
-#include "platform/info_context.h"
 
 namespace {
 
@@ -50,11 +49,6 @@ DWORD WindowedBackBufferCaps(TVornBackBufferMemoryType Location, bool Use3D, TD3
       return (Hardware3D ? video : system) | DDSCAPS_3DDEVICE;
   }
   return system;
-}
-
-std::int32_t TVorn::GetDesktopBitDepth() const {
-  // The display's information context is shared and needs no deleting.
-  return GetDeviceCaps(CreateICA("Display", nullptr, nullptr, nullptr), BITSPIXEL);
 }
 
 bool TVorn::HasDisplayMode(std::int32_t Width, std::int32_t Height, std::int32_t BitDepth, std::int32_t RefreshRate) {
@@ -105,7 +99,7 @@ void TVorn::InstallWndProc() {
 }
 
 void TVorn::ChangeDisplayMode(bool AFullScreen, std::int32_t Width, std::int32_t Height, std::int32_t ABitDepth,
-                              std::int32_t ARefreshRate) {
+                              std::int32_t ARefreshRate, const std::string& DriverName) {
   DetailedLog(Format("スクリーンモード%d x %d x %d として初期化を開始します", Width, Height, ABitDepth));
   TForm& form = OwnerForm();
   if (AFullScreen) form.Show();
@@ -117,17 +111,9 @@ void TVorn::ChangeDisplayMode(bool AFullScreen, std::int32_t Width, std::int32_t
     if (FWndProcInstance != NullWndProc) InstallWndProc();
   }
 
-  if (AFullScreen) {
-    DetailedLog("フルスクリーンで初期化を開始します");
-    // A driver chosen by its text, and the search for a 3D driver with Use3D, take their place
-    // here once driver selection is offered; until then full screen uses the default driver.
-    DetailedLog("デフォルトのドライバを使用します");
-  } else {
-    DetailedLog("ウィンドウモードで初期化を開始します");
-  }
   // A failed step stops the set-up (when the failure does not end the program): the later
   // steps need the object that failed. The display then stays busy and empty.
-  if (!CreateDefaultDriver()) return;
+  if (!CreateDriver(AFullScreen, DriverName)) return;
 
   DDCAPS hardware{};
   DDCAPS emulation{};
@@ -151,12 +137,32 @@ void TVorn::ChangeDisplayMode(bool AFullScreen, std::int32_t Width, std::int32_t
   BackBuffer = std::make_unique<TVornGenSurface>(this, std::move(back), Width, Height);
   FillPaletteEntries(PaletteEntries, Use3D, FullScreen);
   if (BitDepth == 8 && !CreatePalette(Primary->FSurface.Get(), BackBuffer->FSurface.Get())) return;
-  // The 3D set-up (Direct3D, its device, depth buffer and Retained Mode) joins here with Use3D.
+  // A 3D set-up that makes no device leaves the display usable for 2D work.
+  if (Use3D) SetUp3D(Width, Height, AFullScreen);
   FBusy = false;
   if (!FFirstInitPending && FInitialized) {
     RebuildSurfaces();
     OnChangeDisplayMode(this);
   }
+}
+
+bool TVorn::CreateDriver(bool AFullScreen, const std::string& DriverName) {
+  if (!AFullScreen) {
+    DetailedLog("ウィンドウモードで初期化を開始します");
+    return CreateDefaultDriver();
+  }
+  DetailedLog("フルスクリーンで初期化を開始します");
+  if (!DriverName.empty()) {
+    DetailedLog("指定されたドライバ " + DriverName + " を使用します");
+    DDraw = CreateNamedDriver(DriverName);
+    if (DDraw) return true;
+    DetailedLog("指定されたドライバが見つからなかったので、デフォルトのドライバを使用します");
+    return CreateDefaultDriver();
+  }
+  DetailedLog("デフォルトのドライバを使用します");
+  // With 3D a secondary driver with 3D hardware (an accelerator card) is preferred.
+  if (Use3D) DirectDrawEnumerateA(FindHardware3DDriver, &DDraw);
+  return DDraw || CreateDefaultDriver();
 }
 
 bool TVorn::CreateDefaultDriver() {

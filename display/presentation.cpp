@@ -91,6 +91,7 @@ void TVorn::ReleaseAll() {
       DetailedLog("Zバッファを解放しました");
       DepthBuffer.reset();
     }
+    FDepthSurface = nullptr;  // made for a device but never attached: nothing to detach or report
     if (D3D) {
       D3D.Release();  // untested
       DetailedLog("Direct3Dを解放しました");

@@ -77,8 +77,8 @@ class TVorn : public TVornDisplay {
   bool AutoDisplayModeInitialize = true;
   bool DisableScreenSaver() const { return FDisableScreenSaver; }
   void SetDisableScreenSaver(bool Value);
-  // Stored for the 3D set-up, which is not part of the display yet: with Use3D the surfaces
-  // are made ready for a 3D device (capabilities, palette) but no 3D object is created.
+  // With Use3D every initialisation also brings up Direct3D, the fastest device that D3DOptions
+  // allow, its depth buffer and (in a window) the Retained Mode device.
   bool Use3D = false;
   TD3DOptions D3DOptions{MakeZBuffer};
   bool VsyncAtWindowed = true;
@@ -99,6 +99,9 @@ class TVorn : public TVornDisplay {
   plat::ComPtr<IDirect3DRM3> D3DRM;
   plat::ComPtr<IDirect3DRMDevice3> D3DRMDevice;
   plat::ComPtr<IDirect3DRMViewport2> D3DRMViewport;
+  // The camera frame of the Retained Mode viewport. Nothing sets it: assign a frame (for
+  // instance made with D3DRM->CreateFrame in OnInit) before a ChangeDisplayMode, and that
+  // set-up and every later one in a window make a viewport on it.
   plat::ComPtr<IDirect3DRMFrame3> Camera;
   std::int32_t DeviceKind = 0;
   bool Hardware3D = false;
@@ -106,9 +109,9 @@ class TVorn : public TVornDisplay {
 
   // Initialisation.
   // Releases the display and sets it up again, in a window or full screen.
+  // DriverName, one of the texts of Drivers or empty, chooses the driver in full screen.
   void ChangeDisplayMode(bool FullScreen, std::int32_t Width, std::int32_t Height, std::int32_t BitDepth,
-                         std::int32_t RefreshRate);
-  std::int32_t GetDesktopBitDepth() const;
+                         std::int32_t RefreshRate, const std::string& DriverName = "");
   // True when some display mode matches every nonzero argument.
   bool HasDisplayMode(std::int32_t Width, std::int32_t Height, std::int32_t BitDepth, std::int32_t RefreshRate);
 
@@ -118,6 +121,15 @@ class TVorn : public TVornDisplay {
   void UpdatePalette();
   void RestoreAll();
   void ReleaseAll();
+
+  // Drivers and depth buffers.
+  // The display object of the first driver whose text ("description (name)") equals
+  // DriverText, compared by its first 255 bytes and with letter case; nil when none is made.
+  plat::ComPtr<IDirectDraw7> CreateNamedDriver(const std::string& DriverText);
+  // Attaches a Z (or, with MakeStencilBuffer, stencil) buffer of a format the device type
+  // offers to the back buffer, replacing the one of an earlier attempt. False when it cannot be
+  // made or attached; true also when D3DOptions ask for no depth buffer.
+  bool CreateDepthBuffer(const GUID& DeviceGUID, bool InVideoMemory);
 
   // Surface registry.
   void RegisterSurface(TVornSurface* Surface) override;
@@ -149,6 +161,8 @@ class TVorn : public TVornDisplay {
                    plat::ComPtr<IDirectDrawSurface7>& back);
   bool AttachClipper(IDirectDrawSurface7* primary);
   bool CreatePalette(IDirectDrawSurface7* primary, IDirectDrawSurface7* back);
+  bool CreateDriver(bool AFullScreen, const std::string& DriverName);
+  void SetUp3D(std::int32_t Width, std::int32_t Height, bool AFullScreen);
   void UpdateWindowSystemPalette();
   // Drops the records still registered when the display goes (surface_registry.cpp).
   void FreeKeepers();
@@ -166,6 +180,9 @@ class TVorn : public TVornDisplay {
   WNDPROC FOldWndProc = NullWndProc;
   WNDPROC FWndProcInstance = NullWndProc;
 
+  // The depth surface of the latest attempt while it is not (yet) wrapped as DepthBuffer.
+  plat::ComPtr<IDirectDrawSurface7> FDepthSurface;
+
   std::vector<TVornSurfaceKeeper> FSurfaceKeepers;
   std::vector<TextureKeeper> FTextureKeepers;
   std::int32_t FNextID = 0;
@@ -182,3 +199,12 @@ void FillPaletteEntries(TVornPaletteEntries& Entries, bool Use3D, bool FullScree
 // DirectDrawEnumerateA callback that fills the display's driver list (context: a TStringList):
 // one "description (name)" text per driver, in enumeration order.
 BOOL EnumDriverNames(GUID* Guid, const char* Description, const char* Name, LPVOID Context);
+// DirectDrawEnumerateA callback (context: the plat::ComPtr<IDirectDraw7> to fill) that adopts
+// the display object of the first secondary driver with 3D hardware.
+BOOL FindHardware3DDriver(GUID* Guid, const char* Description, const char* Name, LPVOID Context);
+// The driver reports 3D (DDCAPS_3D) and textures (DDSCAPS_TEXTURE) in its own capabilities.
+bool HasHardware3D(IDirectDraw7* DD);
+// IDirect3D7::EnumZBufferFormats callbacks (context: the DDPIXELFORMAT to fill): the first
+// format whose flags are exactly DDPF_ZBUFFER, or exactly DDPF_ZBUFFER | DDPF_STENCILBUFFER.
+HRESULT EnumZBufferFormat(DDPIXELFORMAT* Format, LPVOID Context);
+HRESULT EnumStencilFormat(DDPIXELFORMAT* Format, LPVOID Context);

@@ -26,12 +26,18 @@ AdapterConfig StandardAdapterConfig() {
   DriverDesc primary;
   primary.description = "Primary Display Driver";
   primary.name = "display";
+  primary.caps = DDCAPS_3D;
+  primary.surfaceCaps = DDSCAPS_TEXTURE | DDSCAPS_3DDEVICE | DDSCAPS_ZBUFFER;
+  primary.hardware3D = true;
+  primary.transformAndLighting = true;
   primary.videoMemory = 16u << 20;
   c.drivers.push_back(primary);
-  c.depthFormats = {DepthFormat(16, 0), DepthFormat(32, 8)};
-  c.textureFormats = {PixelFormatOf(PixelLayout::RGB565), PixelFormatOf(PixelLayout::ARGB1555),
-                      PixelFormatOf(PixelLayout::ARGB4444), PixelFormatOf(PixelLayout::XRGB8888),
-                      PixelFormatOf(PixelLayout::ARGB8888), PixelFormatOf(PixelLayout::Pal8)};
+  c.depthFormats = {DepthFormat(32, 8), DepthFormat(16, 0), DepthFormat(24, 0), DepthFormat(32, 0)};
+  c.textureFormats = {PixelFormatOf(PixelLayout::RGB565),   PixelFormatOf(PixelLayout::RGB555),
+                      PixelFormatOf(PixelLayout::ARGB1555), PixelFormatOf(PixelLayout::ARGB4444),
+                      PixelFormatOf(PixelLayout::XRGB8888), PixelFormatOf(PixelLayout::ARGB8888),
+                      PixelFormatOf(PixelLayout::Pal8),     LuminanceFormat(8, 0),
+                      BumpFormat(),                         FourCCFormat(MakeFourCC('D', 'X', 'T', '1'))};
   return c;
 }
 
@@ -61,6 +67,34 @@ DDPIXELFORMAT DepthFormat(DWORD zBits, DWORD stencilBits) {
   const DWORD depthBits = zBits - stencilBits;
   f.dwZBitMask = depthBits >= 32 ? 0xFFFFFFFFu : ((DWORD{1} << depthBits) - 1);
   f.dwStencilBitMask = stencilBits ? (((DWORD{1} << stencilBits) - 1) << depthBits) : 0;
+  return f;
+}
+
+DDPIXELFORMAT LuminanceFormat(DWORD luminanceBits, DWORD alphaBits) {
+  DDPIXELFORMAT f{};
+  f.dwSize = kSizeDDPIXELFORMAT;
+  f.dwFlags = DDPF_LUMINANCE | (alphaBits ? DDPF_ALPHAPIXELS : 0);
+  f.dwRGBBitCount = luminanceBits + alphaBits;
+  f.dwRBitMask = (DWORD{1} << luminanceBits) - 1;
+  f.dwRGBAlphaBitMask = alphaBits ? ((DWORD{1} << alphaBits) - 1) << luminanceBits : 0;
+  return f;
+}
+
+DDPIXELFORMAT BumpFormat() {
+  DDPIXELFORMAT f{};
+  f.dwSize = kSizeDDPIXELFORMAT;
+  f.dwFlags = DDPF_BUMPDUDV;
+  f.dwRGBBitCount = 16;  // signed 8-bit du and dv
+  f.dwRBitMask = 0x00FF;
+  f.dwGBitMask = 0xFF00;
+  return f;
+}
+
+DDPIXELFORMAT FourCCFormat(DWORD fourCC) {
+  DDPIXELFORMAT f{};
+  f.dwSize = kSizeDDPIXELFORMAT;
+  f.dwFlags = DDPF_FOURCC;
+  f.dwFourCC = fourCC;
   return f;
 }
 

@@ -51,11 +51,21 @@ struct AdapterConfig {
 };
 
 // A plausible machine: 1280x1024x32 desktop at 60 Hz, a few modes at 8/16/32 bits, one display
-// driver without 3D and 16 MiB of video memory, 16-bit Z and 24/8 Z-stencil, common textures.
+// driver with 3D hardware (HAL and T&L HAL devices) and 16 MiB of video memory; depth formats
+// Z24+S8 then Z16, Z24, Z32; the common texture formats (5-6-5, X1-5-5-5, 1-5-5-5, 4-4-4-4,
+// X8R8G8B8, A8R8G8B8, PAL8) followed by L8, a du/dv bump format and a FourCC one.
 AdapterConfig StandardAdapterConfig();
 
 DDPIXELFORMAT PixelFormatOf(PixelLayout layout);
 DDPIXELFORMAT DepthFormat(DWORD zBits, DWORD stencilBits);
+// Texture formats that no software surface takes but devices report: luminance (with optional
+// alpha), a bump map and a compressed FourCC format.
+DDPIXELFORMAT LuminanceFormat(DWORD luminanceBits, DWORD alphaBits);
+DDPIXELFORMAT BumpFormat();
+DDPIXELFORMAT FourCCFormat(DWORD fourCC);
+constexpr DWORD MakeFourCC(char a, char b, char c, char d) {
+  return DWORD(BYTE(a)) | DWORD(BYTE(b)) << 8 | DWORD(BYTE(c)) << 16 | DWORD(BYTE(d)) << 24;
+}
 // The layout a pixel format describes, if the software surfaces support it.
 std::optional<PixelLayout> LayoutOf(const DDPIXELFORMAT& format);
 // The layout of a desktop with this many bits per pixel (8, 16, 24, 32).

@@ -8,6 +8,12 @@ namespace plat {
 
 namespace {
 
+// Retained Mode objects are not made on a display object; their faults come from the adapter
+// that was installed when the Retained Mode object was created.
+HRESULT Fault(const std::shared_ptr<VirtualAdapter>& adapter, std::string_view operation) {
+  return adapter ? adapter->Faults().Check(operation) : DD_OK;
+}
+
 class FrameImpl final : public RefCounted<IDirect3DRMFrame3> {
  public:
   explicit FrameImpl(IDirect3DRMFrame3* parent) : parent_(parent ? static_cast<FrameImpl*>(parent) : nullptr) {}
@@ -36,11 +42,13 @@ class RMDeviceImpl final : public RefCounted<IDirect3DRMDevice3> {
 
 class ViewportImpl final : public RefCounted<IDirect3DRMViewport2> {
  public:
-  ViewportImpl(RMDeviceImpl* device, FrameImpl* camera) : device_(device), camera_(camera) {}
+  ViewportImpl(std::shared_ptr<VirtualAdapter> adapter, RMDeviceImpl* device, FrameImpl* camera)
+      : adapter_(std::move(adapter)), device_(device), camera_(camera) {}
   HRESULT QueryInterface(REFIID iid, void** object) override {
     return QueryOwn(iid, object, {&IID_IDirect3DRMViewport2});
   }
   HRESULT SetBack(D3DVALUE back) override {
+    if (HRESULT hr = Fault(adapter_, "SetBack"); FAILED(hr)) return hr;
     if (!(back > kFront)) return D3DRMERR_BADVALUE;
     back_ = back;
     return DD_OK;
@@ -49,6 +57,7 @@ class ViewportImpl final : public RefCounted<IDirect3DRMViewport2> {
 
  private:
   static constexpr D3DVALUE kFront = 1.0f;
+  std::shared_ptr<VirtualAdapter> adapter_;
   Held<RMDeviceImpl> device_;
   Held<FrameImpl> camera_;
   D3DVALUE back_ = 100.0f;
@@ -60,7 +69,12 @@ constexpr const GUID* kRMDeviceTypes[] = {&IID_IDirect3DTnLHalDevice, &IID_IDire
 
 class RetainedModeImpl final : public RefCounted<IDirect3DRM3> {
  public:
+  explicit RetainedModeImpl(std::shared_ptr<VirtualAdapter> adapter) : adapter_(std::move(adapter)) {}
   HRESULT QueryInterface(REFIID iid, void** object) override {
+    if (object && iid == IID_IDirect3DRM3) {
+      *object = nullptr;
+      if (HRESULT hr = Fault(adapter_, "QueryInterface"); FAILED(hr)) return hr;
+    }
     return QueryOwn(iid, object, {&IID_IDirect3DRM, &IID_IDirect3DRM3});
   }
 
@@ -91,10 +105,11 @@ class RetainedModeImpl final : public RefCounted<IDirect3DRM3> {
     auto* d = dynamic_cast<RMDeviceImpl*>(device);
     auto* c = dynamic_cast<FrameImpl*>(camera);
     if (!d || !c) return D3DRMERR_BADOBJECT;
+    if (HRESULT hr = Fault(adapter_, "CreateViewport"); FAILED(hr)) return hr;
     if (width == 0 || height == 0 || x > d->GetWidth() || y > d->GetHeight() || width > d->GetWidth() - x ||
         height > d->GetHeight() - y)
       return D3DRMERR_BADVALUE;
-    *viewport = NewObject<ViewportImpl>(d, c);
+    *viewport = NewObject<ViewportImpl>(adapter_, d, c);
     return DD_OK;
   }
 
@@ -105,6 +120,9 @@ class RetainedModeImpl final : public RefCounted<IDirect3DRM3> {
     *frame = NewObject<FrameImpl>(parent);
     return DD_OK;
   }
+
+ private:
+  std::shared_ptr<VirtualAdapter> adapter_;
 };
 
 }  // namespace
@@ -114,8 +132,8 @@ class RetainedModeImpl final : public RefCounted<IDirect3DRM3> {
 HRESULT Direct3DRMCreate(IDirect3DRM** object) {
   if (!object) return DDERR_INVALIDPARAMS;
   *object = nullptr;
-  if (auto adapter = plat::CurrentAdapter())
-    if (HRESULT hr = adapter->Faults().Check("Direct3DRMCreate"); FAILED(hr)) return hr;
-  *object = plat::NewObject<plat::RetainedModeImpl>();
+  auto adapter = plat::CurrentAdapter();
+  if (HRESULT hr = plat::Fault(adapter, "Direct3DRMCreate"); FAILED(hr)) return hr;
+  *object = plat::NewObject<plat::RetainedModeImpl>(std::move(adapter));
   return DD_OK;
 }

@@ -47,6 +47,12 @@ class TVornGenSurface : public TObject {
   // Gives a lost surface its memory back (without its picture); DD_OK when it was not lost.
   HRESULT Restore();
 
+  // Makes the platform surface a texture of the display's 3D device (texture.cpp), in the
+  // format of the first wish in AFormats (names separated by ";") that the device offers, else
+  // in the recommended one. Without a 3D device, or when the platform refuses the texture and
+  // the program goes on, the surface is left without a platform surface (it reads as lost).
+  void CreateTexture(std::int32_t AWidth, std::int32_t AHeight, DWORD AColorKey, const std::string& AFormats);
+
   // Fills the channel descriptors from Format and logs their masks.
   void SetupPixelFormat(const DDPIXELFORMAT& Format);
   DWORD ARGBToPixel(BYTE A, BYTE R, BYTE G, BYTE B) const;

@@ -1,8 +1,14 @@
 #include "surfaces/vorn_display.h"
 
+#include "platform/info_context.h"
 #include "surfaces/gen_surface.h"
 
 TVornDisplay::TVornDisplay(TComponent* AOwner) : TComponent(AOwner) {}
 
 // Defined here, where the surface wrappers are complete types.
 TVornDisplay::~TVornDisplay() = default;
+
+std::int32_t TVornDisplay::GetDesktopBitDepth() const {
+  // The display's information context is shared and needs no deleting.
+  return GetDeviceCaps(CreateICA("Display", nullptr, nullptr, nullptr), BITSPIXEL);
+}

@@ -35,6 +35,9 @@ class TVornDisplay : public TComponent {
   virtual void RegisterSurface(TVornSurface* Surface) = 0;
   virtual void UnregisterSurface(TVornSurface* Surface) = 0;
 
+  // Bits per pixel of the display as the window system reports it now (read afresh each time).
+  std::int32_t GetDesktopBitDepth() const;
+
   // Public state of the current display; the display component writes it.
   bool FullScreen = false;
   std::int32_t ScreenWidth = 0;

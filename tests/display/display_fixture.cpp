@@ -139,9 +139,10 @@ void DisplayTest::ClearLog() {
   vorn::LogFile.FLogCounter = 0;
 }
 
-std::string DisplayTest::CapsLine() const {
+std::string DisplayTest::CapsLine(const GUID* driver) {
+  GUID id = driver ? *driver : GUID{};
   plat::ComPtr<IDirectDraw7> dd;
-  EXPECT_EQ(DirectDrawCreateEx(nullptr, dd.PutVoid(), IID_IDirectDraw7, nullptr), DD_OK);
+  EXPECT_EQ(DirectDrawCreateEx(driver ? &id : nullptr, dd.PutVoid(), IID_IDirectDraw7, nullptr), DD_OK);
   DDCAPS hardware{};
   hardware.dwSize = kSizeDDCAPS;
   dd->GetCaps(&hardware, nullptr);

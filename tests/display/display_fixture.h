@@ -61,8 +61,8 @@ class DisplayTest : public ::testing::Test {
   std::vector<std::string> LogMessages() const;
   static std::vector<std::string> Cp932(const std::vector<std::string>& utf8);
   void ClearLog();
-  // The "Caps:" line the adapter's primary driver gives.
-  std::string CapsLine() const;
+  // The "Caps:" line the adapter's primary driver (or the driver with this identifier) gives.
+  static std::string CapsLine(const GUID* driver = nullptr);
   static std::string ModeLine(int w, int h, int depth);
   // The lines of one successful windowed set-up on a 32-bit desktop, with the release lines
   // that follow the first line of every set-up but the first.

@@ -92,7 +92,7 @@ TEST_F(HardwareTest, HardwareDevicesNeedVideoMemoryAndTheirOwnDepthMemory) {
   ASSERT_EQ(video->DeleteAttachedSurface(0, videoZ.Get()), DD_OK);
 
   // A depth format the devices do not list is refused.
-  auto odd = Depth(DepthFormat(24, 0), DDSCAPS_VIDEOMEMORY);
+  auto odd = Depth(DepthFormat(24, 8), DDSCAPS_VIDEOMEMORY);
   ASSERT_EQ(video->AddAttachedSurface(odd.Get()), DD_OK);
   ComPtr<IDirect3DDevice7> device;
   EXPECT_EQ(d3d_->CreateDevice(IID_IDirect3DHALDevice, video.Get(), device.Put()), DDERR_INVALIDPIXELFORMAT);
@@ -128,7 +128,7 @@ TEST_F(Direct3DTest, FormatsAreEnumeratedInTheAdaptersOrderUntilStopped) {
     EXPECT_EQ(depth.seen[i].dwFlags, c.depthFormats[i].dwFlags);
     EXPECT_EQ(depth.seen[i].dwZBufferBitDepth, c.depthFormats[i].dwZBufferBitDepth);
   }
-  EXPECT_EQ(depth.seen[1].dwFlags, DDPF_ZBUFFER | DDPF_STENCILBUFFER);
+  EXPECT_EQ(depth.seen[0].dwFlags, DDPF_ZBUFFER | DDPF_STENCILBUFFER);
   FormatLog none;
   EXPECT_EQ(d3d_->EnumZBufferFormats(IID_IDirect3DHALDevice, Collect, &none), DDERR_UNSUPPORTED);
   EXPECT_TRUE(none.seen.empty());
@@ -184,6 +184,90 @@ TEST_F(Direct3DTest, RetainedModeMakesDevicesOnAClippersWindow) {
   EXPECT_EQ(camera.Release(), 0u);
   EXPECT_EQ(clipper.Release(), 0u);
   EXPECT_EQ(rm.Release(), 0u);
+}
+
+
+TEST(StandardMachineTest, OffersHardware3DDepthAndTextureFormatsAsUsersHaveThem) {
+  const AdapterConfig c = StandardAdapterConfig();
+  ASSERT_EQ(c.drivers.size(), 1u);
+  const DriverDesc& primary = c.drivers[0];
+  EXPECT_FALSE(primary.guid);
+  EXPECT_TRUE(primary.hardware3D && primary.transformAndLighting);
+  EXPECT_TRUE((primary.caps & DDCAPS_3D) && (primary.surfaceCaps & DDSCAPS_TEXTURE));
+  // Z+stencil first, then 16-, 24- and 32-bit Z.
+  ASSERT_EQ(c.depthFormats.size(), 4u);
+  EXPECT_EQ(c.depthFormats[0].dwFlags, DDPF_ZBUFFER | DDPF_STENCILBUFFER);
+  for (std::size_t i = 1; i < 4; ++i) {
+    EXPECT_EQ(c.depthFormats[i].dwFlags, DDPF_ZBUFFER);
+    EXPECT_EQ(c.depthFormats[i].dwZBufferBitDepth, 8u + 8u * i);
+  }
+  // Every RGB and palettized texture format is one a surface can be made in; the others are not.
+  int surfaces = 0;
+  DWORD others = 0;
+  for (const DDPIXELFORMAT& f : c.textureFormats) {
+    if (LayoutOf(f)) ++surfaces;
+    else others |= f.dwFlags;
+  }
+  EXPECT_EQ(surfaces, 7);
+  EXPECT_EQ(others, DDPF_LUMINANCE | DDPF_BUMPDUDV | DDPF_FOURCC);
+}
+
+class DefaultMachineTest : public Direct3DTest {
+ protected:
+  DefaultMachineTest() : Direct3DTest(StandardAdapterConfig()) {}
+};
+
+TEST_F(DefaultMachineTest, DepthBuffersTakeVideoMemoryWhileTheyLive) {
+  const DWORD before = adapter_->VideoMemoryFree(0);
+  {
+    auto z = Depth(DepthFormat(32, 8), 0);  // the driver's choice: video memory while it lasts
+    EXPECT_EQ(adapter_->VideoMemoryFree(0), before - 64 * 48 * 4);
+  }
+  EXPECT_EQ(adapter_->VideoMemoryFree(0), before);
+}
+
+TEST_F(DefaultMachineTest, FaultsReachEveryDirect3DAndRetainedModeCall) {
+  const HRESULT code = DDERR_GENERIC;
+  auto target = Target(DDSCAPS_VIDEOMEMORY);
+  FormatLog log;
+  ComPtr<IDirect3DDevice7> device;
+  ComPtr<IDirect3D7> another;
+  adapter_->Faults().FailCall("QueryInterface", 1, code);
+  EXPECT_EQ(dd_->QueryInterface(IID_IDirect3D7, another.PutVoid()), code);
+  adapter_->Faults().FailCall("EnumZBufferFormats", 1, code);
+  EXPECT_EQ(d3d_->EnumZBufferFormats(IID_IDirect3DHALDevice, Collect, &log), code);
+  adapter_->Faults().FailCall("CreateDevice", 1, code);
+  EXPECT_EQ(d3d_->CreateDevice(IID_IDirect3DHALDevice, target.Get(), device.Put()), code);
+  ASSERT_EQ(d3d_->CreateDevice(IID_IDirect3DTnLHalDevice, target.Get(), device.Put()), DD_OK);
+  adapter_->Faults().FailCall("EnumTextureFormats", 1, code);
+  EXPECT_EQ(device->EnumTextureFormats(Collect, &log), code);
+  EXPECT_TRUE(log.seen.empty());
+
+  ComPtr<IDirect3DRM> first;
+  adapter_->Faults().FailCall("Direct3DRMCreate", 1, code);
+  EXPECT_EQ(Direct3DRMCreate(first.Put()), code);
+  ASSERT_EQ(Direct3DRMCreate(first.Put()), DD_OK);
+  ComPtr<IDirect3DRM3> rm;
+  adapter_->Faults().FailCall("QueryInterface", 1, code);
+  EXPECT_EQ(first->QueryInterface(IID_IDirect3DRM3, rm.PutVoid()), code);
+  ASSERT_EQ(first->QueryInterface(IID_IDirect3DRM3, rm.PutVoid()), DD_OK);
+  ComPtr<IDirectDrawClipper> clipper;
+  ASSERT_EQ(dd_->CreateClipper(0, clipper.Put(), nullptr), DD_OK);
+  ASSERT_EQ(clipper->SetHWnd(0, kWindow), DD_OK);
+  ComPtr<IDirect3DRMDevice3> rmDevice;
+  adapter_->Faults().FailCall("CreateDeviceFromClipper", 1, code);
+  EXPECT_EQ(rm->CreateDeviceFromClipper(clipper.Get(), nullptr, 64, 48, rmDevice.Put()), code);
+  ASSERT_EQ(rm->CreateDeviceFromClipper(clipper.Get(), nullptr, 64, 48, rmDevice.Put()), DD_OK);
+  ComPtr<IDirect3DRMFrame3> camera;
+  ASSERT_EQ(rm->CreateFrame(nullptr, camera.Put()), DD_OK);
+  ComPtr<IDirect3DRMViewport2> viewport;
+  adapter_->Faults().FailCall("CreateViewport", 1, code);
+  EXPECT_EQ(rm->CreateViewport(rmDevice.Get(), camera.Get(), 0, 0, 64, 48, viewport.Put()), code);
+  EXPECT_FALSE(viewport);
+  ASSERT_EQ(rm->CreateViewport(rmDevice.Get(), camera.Get(), 0, 0, 64, 48, viewport.Put()), DD_OK);
+  adapter_->Faults().FailCall("SetBack", 1, code);
+  EXPECT_EQ(viewport->SetBack(5000.0f), code);
+  EXPECT_EQ(viewport->GetBack(), 100.0f);
 }
 
 }  // namespace

@@ -11,8 +11,11 @@ namespace {
 constexpr GUID kSecondDriver{0x11111111, 0x2222, 0x3333, {1, 2, 3, 4, 5, 6, 7, 8}};
 constexpr GUID kThirdDriver{0x11111111, 0x2222, 0x3333, {8, 7, 6, 5, 4, 3, 2, 1}};
 
+// A 2D display card with two 3D accelerators beside it.
 AdapterConfig ThreeDrivers() {
   AdapterConfig c = StandardAdapterConfig();
+  c.drivers[0].caps = c.drivers[0].surfaceCaps = 0;
+  c.drivers[0].hardware3D = c.drivers[0].transformAndLighting = false;
   DriverDesc second;
   second.guid = kSecondDriver;
   second.description = "Second Accelerator";
