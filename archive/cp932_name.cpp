@@ -1,0 +1,46 @@
+#include "archive/cp932_name.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <memory>
+#include <type_traits>
+
+namespace {
+
+std::optional<std::string> Convert(const char* to, const char* from, std::string_view text) {
+  const iconv_t opened = iconv_open(to, from);
+  if (opened == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  const std::unique_ptr<std::remove_pointer_t<iconv_t>, int (*)(iconv_t)> cd(opened, iconv_close);
+  std::string out;
+  char buffer[256];
+  char* src = const_cast<char*>(text.data());
+  size_t srcLeft = text.size();
+  // A truncated multi-byte character at the end fails as EINVAL, an invalid one as EILSEQ.
+  while (srcLeft > 0) {
+    char* dst = buffer;
+    size_t dstLeft = sizeof buffer;
+    const size_t rc = iconv(cd.get(), &src, &srcLeft, &dst, &dstLeft);
+    out.append(buffer, dst);
+    if (rc == static_cast<size_t>(-1) && errno != E2BIG) return std::nullopt;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string Cp932LowerCase(std::string_view cp932) {
+  std::string out(cp932);
+  for (size_t i = 0; i < out.size(); ++i) {
+    const auto b = static_cast<unsigned char>(out[i]);
+    if (IsCp932LeadByte(b))
+      ++i;  // its second byte is part of the character, whatever it looks like
+    else if (b >= 'A' && b <= 'Z')
+      out[i] = char(b + ('a' - 'A'));
+  }
+  return out;
+}
+
+std::optional<std::string> Utf8ToCp932Exact(std::string_view utf8) { return Convert("CP932", "UTF-8", utf8); }
+
+std::optional<std::string> Cp932ToUtf8Exact(std::string_view cp932) { return Convert("UTF-8", "CP932", cp932); }
