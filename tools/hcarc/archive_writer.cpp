@@ -11,12 +11,12 @@
 namespace {
 
 void CheckName(const std::string& name, std::set<std::string>& seen) {
-  const std::string shown = Cp932ToUtf8Exact(name).value_or(name);
   if (name.empty()) throw EHCAError("an entry needs a name");
+  if (name.find('\0') != std::string::npos) throw EHCAError("an entry name holds a zero byte");
+  const std::string shown = Cp932ToUtf8Exact(name).value_or(name);
   if (name.size() >= hca::kNameFieldSize)
     throw EHCAError("the name '" + shown + "' is " + std::to_string(name.size()) + " bytes long in CP932; at most " +
                     std::to_string(hca::kNameFieldSize - 1) + " fit");
-  if (name.find('\0') != std::string::npos) throw EHCAError("the name '" + shown + "' holds a zero byte");
   if (!seen.insert(Cp932LowerCase(name)).second)
     throw EHCAError("the name '" + shown + "' is given twice (names are compared without case)");
 }

@@ -10,6 +10,7 @@
 // standard error and exit status 1; a wrong command line prints the usage and exits with 2.
 #include <cstdio>
 #include <filesystem>
+#include <stdexcept>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -31,15 +32,15 @@ constexpr const char* kUsage =
 struct UsageError {};
 
 // A failure of the command, reported as one line.
-struct Failure {
-  std::string message;
+struct Failure : std::runtime_error {
+  using std::runtime_error::runtime_error;
 };
 
 std::vector<std::uint8_t> ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw Failure{"cannot open '" + path + "'"};
+  if (!in) throw Failure("cannot open '" + path + "'");
   std::vector<std::uint8_t> data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) throw Failure{"cannot read '" + path + "'"};
+  if (in.bad()) throw Failure("cannot read '" + path + "'");
   return data;
 }
 
@@ -47,7 +48,7 @@ void WriteFile(const fs::path& path, const void* data, std::size_t size) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(static_cast<const char*>(data), std::streamsize(size));
   out.close();
-  if (!out) throw Failure{"cannot write '" + path.string() + "'"};
+  if (!out) throw Failure("cannot write '" + path.string() + "'");
 }
 
 int Pack(const std::vector<std::string>& args) {
@@ -61,7 +62,7 @@ int Pack(const std::vector<std::string>& args) {
   for (; at < args.size(); ++at) {
     const std::string name = fs::path(args[at]).filename().string();
     std::optional<std::string> cp932 = Utf8ToCp932Exact(name);
-    if (!cp932) throw Failure{"the name '" + name + "' cannot be written in CP932"};
+    if (!cp932) throw Failure("the name '" + name + "' cannot be written in CP932");
     inputs.push_back({std::move(*cp932), ReadFile(args[at])});
   }
   const THCABuilt built = BuildArchive(inputs, !stored);
@@ -95,7 +96,7 @@ int List(const std::vector<std::string>& args) {
 fs::path PlainFileName(const THCAEntry& entry) {
   const std::optional<std::string> name = Cp932ToUtf8Exact(entry.Name);
   if (!name || name->empty() || *name == "." || *name == ".." || name->find_first_of("/\\") != std::string::npos)
-    throw Failure{"refusing to extract entry '" + DisplayName(entry) + "': its name is not a plain file name"};
+    throw Failure("refusing to extract entry '" + DisplayName(entry) + "': its name is not a plain file name");
   return *name;
 }
 
@@ -117,7 +118,7 @@ int Extract(const std::vector<std::string>& args) {
   std::vector<const THCAEntry*> chosen;
   for (const std::string& name : names) {
     const THCAEntry* e = FindArchiveEntry(directory, name);
-    if (!e) throw Failure{"no entry named '" + name + "'"};
+    if (!e) throw Failure("no entry named '" + name + "'");
     chosen.push_back(e);
   }
   if (names.empty())
@@ -126,7 +127,7 @@ int Extract(const std::vector<std::string>& args) {
   fs::create_directories(dir);
   for (const THCAEntry* e : chosen) {
     const fs::path file = dir / PlainFileName(*e);
-    if (e->DataOffset == 0) throw Failure{"entry '" + DisplayName(*e) + "' has no data (its offset is 0)"};
+    if (e->DataOffset == 0) throw Failure("entry '" + DisplayName(*e) + "' has no data (its offset is 0)");
     const std::unique_ptr<TMemoryStream> data = ReadArchiveEntryData(archive, directory, *e, hca::kMaxEntrySize);
     WriteFile(file, data->Memory(), std::size_t(data->Size()));
     std::printf("%s\n", file.string().c_str());
@@ -154,7 +155,7 @@ int Verify(const std::vector<std::string>& args) {
       std::printf("FAILED  %s: %s\n", DisplayName(e).c_str(), problem.c_str());
     }
   }
-  if (failed > 0) throw Failure{std::to_string(failed) + " of " + std::to_string(directory.Entries.size()) + " entries failed"};
+  if (failed > 0) throw Failure(std::to_string(failed) + " of " + std::to_string(directory.Entries.size()) + " entries failed");
   std::printf("%zu entries ok\n", directory.Entries.size());
   return 0;
 }
@@ -173,12 +174,9 @@ int main(int argc, char** argv) {
   } catch (const UsageError&) {
     std::fputs(kUsage, stderr);
     return 2;
-  } catch (const Failure& f) {
-    std::fprintf(stderr, "hcarc: %s\n", f.message.c_str());
-  } catch (const Exception& e) {
+  } catch (const std::exception& e) {
+    std::fflush(stdout);  // what the command printed comes before the error line
     std::fprintf(stderr, "hcarc: %s\n", e.what());
-  } catch (const fs::filesystem_error& e) {
-    std::fprintf(stderr, "hcarc: %s\n", e.what());
+    return 1;
   }
-  return 1;
 }
