@@ -2,7 +2,6 @@
 
 #include <iconv.h>
 
-#include <cerrno>
 #include <memory>
 #include <type_traits>
 
@@ -12,18 +11,16 @@ std::optional<std::string> Convert(const char* to, const char* from, std::string
   const iconv_t opened = iconv_open(to, from);
   if (opened == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
   const std::unique_ptr<std::remove_pointer_t<iconv_t>, int (*)(iconv_t)> cd(opened, iconv_close);
-  std::string out;
-  char buffer[256];
+  // One call converts it all: no character takes more than three bytes for each byte it had
+  // (a half-width katakana is one byte in CP932 and three in UTF-8). Any invalid or
+  // unconvertible character, or one cut off at the end, fails the call.
+  std::string out(text.size() * 3, '\0');
   char* src = const_cast<char*>(text.data());
   size_t srcLeft = text.size();
-  // A truncated multi-byte character at the end fails as EINVAL, an invalid one as EILSEQ.
-  while (srcLeft > 0) {
-    char* dst = buffer;
-    size_t dstLeft = sizeof buffer;
-    const size_t rc = iconv(cd.get(), &src, &srcLeft, &dst, &dstLeft);
-    out.append(buffer, dst);
-    if (rc == static_cast<size_t>(-1) && errno != E2BIG) return std::nullopt;
-  }
+  char* dst = out.data();
+  size_t dstLeft = out.size();
+  if (iconv(cd.get(), &src, &srcLeft, &dst, &dstLeft) == static_cast<size_t>(-1)) return std::nullopt;
+  out.resize(out.size() - dstLeft);
   return out;
 }
 
