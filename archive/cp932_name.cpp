@@ -2,12 +2,16 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <memory>
 #include <type_traits>
 
 namespace {
 
 std::optional<std::string> Convert(const char* to, const char* from, std::string_view text) {
+  // ASCII (0x5C and 0x7E included) is the same in both; most names need no converter.
+  if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return std::string(text);
   const iconv_t opened = iconv_open(to, from);
   if (opened == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
   const std::unique_ptr<std::remove_pointer_t<iconv_t>, int (*)(iconv_t)> cd(opened, iconv_close);

@@ -12,11 +12,13 @@ namespace {
 
 constexpr const char* kNotAnArchive = "Halcyra Archiveの扱えるデータではありません";
 
-// Reads exactly Count bytes or raises EHCAError saying which part of the archive came up short.
-void ReadExactly(TStream& Archive, void* Buffer, std::int64_t Count, const std::string& what) {
+// Reads exactly Count bytes or raises EHCAError saying which part of the archive came up short;
+// what() names that part.
+template <class What>
+void ReadExactly(TStream& Archive, void* Buffer, std::int64_t Count, What&& what) {
   const std::int64_t got = Archive.Read(Buffer, Count);
   if (got != Count)
-    throw EHCAError("Archive: " + what + " is cut short: " + std::to_string(Count) + " bytes needed, " +
+    throw EHCAError("Archive: " + what() + " is cut short: " + std::to_string(Count) + " bytes needed, " +
                     std::to_string(got) + " read");
 }
 
@@ -45,7 +47,7 @@ THCADirectory ReadArchiveDirectory(TStream& Archive) {
     throw EHCAError("Archive: the directory of " + std::to_string(count) + " entries needs " + std::to_string(bytes) +
                     " bytes, the file holds " + std::to_string(std::max<std::int64_t>(held, 0)) + " after its header");
   std::vector<std::uint8_t> raw(static_cast<std::size_t>(bytes));
-  ReadExactly(Archive, raw.data(), bytes, "the directory");
+  ReadExactly(Archive, raw.data(), bytes, [] { return std::string("the directory"); });
 
   directory.Entries.resize(std::size_t(count));
   for (std::size_t i = 0; i < directory.Entries.size(); ++i) {
@@ -75,14 +77,14 @@ const THCAEntry* FindArchiveEntry(const THCADirectory& Directory, std::string_vi
 
 std::unique_ptr<TMemoryStream> ReadArchiveEntryData(TStream& Archive, const THCADirectory& Directory,
                                                     const THCAEntry& Entry, std::int64_t MaxEntrySize) {
-  const std::string what = "the data of entry '" + DisplayName(Entry) + "'";
+  const auto what = [&] { return "the data of entry '" + DisplayName(Entry) + "'"; };
   if (std::int64_t(Entry.Size) > MaxEntrySize)
-    throw EHCAError("Archive: " + what + " is " + std::to_string(Entry.Size) + " bytes, more than the " +
+    throw EHCAError("Archive: " + what() + " is " + std::to_string(Entry.Size) + " bytes, more than the " +
                     std::to_string(MaxEntrySize) + " an entry may have");
   const std::int64_t stored = Directory.Packed ? Entry.PackedSize : Entry.Size;
   const std::int64_t fileSize = Archive.Size();
   if (std::int64_t(Entry.DataOffset) + stored > fileSize)
-    throw EHCAError("Archive: " + what + " (" + std::to_string(stored) + " bytes at offset " +
+    throw EHCAError("Archive: " + what() + " (" + std::to_string(stored) + " bytes at offset " +
                     std::to_string(Entry.DataOffset) + ") runs past the end of the file (" + std::to_string(fileSize) +
                     " bytes)");
   Archive.SetPosition(Entry.DataOffset);

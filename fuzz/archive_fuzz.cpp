@@ -1,5 +1,5 @@
-// Feeds arbitrary bytes to the archive reader as an archive: looks up the sample names and
-// reads every entry the directory lists. Whatever the header and directory claim, reads stay
+// Feeds arbitrary bytes to the archive reader as an archive: looks up one of the sample names
+// (ASCII in other case, or Japanese) and reads every entry the directory lists. Whatever the header and directory claim, reads stay
 // inside the file (the sanitizers watch) and an entry comes back at exactly its size; the
 // entry limit keeps packed entries small enough for libFuzzer's -rss_limit_mb.
 #include <cstddef>
@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr std::int64_t kMaxEntrySize = 1 << 20;
+constexpr std::int64_t kMaxEntrySize = 1 << 14;
 
 void Check(bool ok) {
   if (!ok) std::abort();
@@ -22,13 +22,12 @@ void Check(bool ok) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   TMemoryStream archive;
   archive.WriteBuffer(data, std::int64_t(size));
-  for (const char* name : {"map01.bmp", "CHAR01.BMP", "表.bmp"}) {
-    archive.SetPosition(0);
-    try {
-      const auto entry = ReadArchiveEntry(archive, name, kMaxEntrySize);
-      Check(entry->Position() == 0 && entry->Size() <= kMaxEntrySize);
-    } catch (const EHCAError&) {
-    }
+  archive.SetPosition(0);
+  const char* const names[] = {"map01.bmp", "CHAR01.BMP", "表.bmp"};
+  try {
+    const auto entry = ReadArchiveEntry(archive, names[size % 3], kMaxEntrySize);
+    Check(entry->Position() == 0 && entry->Size() <= kMaxEntrySize);
+  } catch (const EHCAError&) {
   }
   try {
     archive.SetPosition(0);

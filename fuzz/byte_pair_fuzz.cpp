@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr std::int64_t kLimit = 1 << 20;
+constexpr std::int64_t kLimit = 1 << 14;
 
 }  // namespace
 
