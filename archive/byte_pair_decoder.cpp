@@ -189,7 +189,8 @@ std::unique_ptr<TMemoryStream> DecodeBytePairs(TStream& Packed, std::int32_t Siz
     Packed.ReadBuffer(copy.data(), left);
     packed = copy;
   }
-  const std::uint64_t cap = std::uint64_t(std::max<std::int64_t>(Limit, 0)) + 1;
+  // Lengths are summed below the cap; keeping it far from 2^64 keeps every sum exact.
+  const std::uint64_t cap = std::uint64_t(std::clamp<std::int64_t>(Limit, 0, std::int64_t(1) << 62)) + 1;
   const std::uint64_t total = ExpandedLength(packed, cap);
   if (total == cap) Fail("the stream expands to more than " + std::to_string(cap - 1) + " bytes");
   auto out = std::make_unique<TMemoryStream>();

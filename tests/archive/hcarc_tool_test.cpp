@@ -97,6 +97,7 @@ TEST_F(HcarcTool, ErrorsAreOneLineAndAFailingStatus) {
     const char* output;
   } cases[] = {
       {"pack x.hca missing.bin", 1, "hcarc: cannot open 'missing.bin'\n"},
+      {"pack x.hca .", 1, "hcarc: '.' is not a file\n"},
       {"pack x.hca snow☃.bin", 1, "hcarc: the name 'snow☃.bin' cannot be written in CP932\n"},
       {"pack x.hca ok.bin ok.bin", 1, "hcarc: the name 'ok.bin' is given twice (names are compared without case)\n"},
       {"list not.hca", 1, "hcarc: Halcyra Archiveの扱えるデータではありません\n"},
@@ -119,17 +120,22 @@ TEST_F(HcarcTool, ErrorsAreOneLineAndAFailingStatus) {
   EXPECT_FALSE(fs::exists(dir_ / "x.hca"));
 }
 
-// Entry names come from the file: one that would lead out of the target folder is refused and
-// nothing is written for it.
+// Entry names come from the file: one that would lead out of the target folder, or that is not
+// valid CP932 (shown in hexadecimal), is refused and nothing is written for it.
 TEST_F(HcarcTool, ExtractWritesOnlyInsideItsFolder) {
-  for (const std::string name : {"../evil.bin", "..\\evil.bin", "/tmp/evil.bin", "..", "sub/evil.bin"}) {
-    SCOPED_TRACE(name);
+  const struct {
+    std::string name;  // CP932
+    std::string shown;
+  } cases[] = {{"../evil.bin", "../evil.bin"}, {"..\\evil.bin", "..\\evil.bin"}, {"/tmp/evil.bin", "/tmp/evil.bin"},
+               {"..", ".."},                   {"sub/evil.bin", "sub/evil.bin"},   {"\x83", "0x83"}};
+  for (const auto& [name, shown] : cases) {
+    SCOPED_TRACE(shown);
     Bytes archive = BuildArchive({{"x", ToBytes("evil")}}, false).Bytes;
     SetEntryName(archive, 0, name);
     Write("evil.hca", archive);
     const Outcome run = Hcarc("extract evil.hca -C out/inner");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.output, "hcarc: refusing to extract entry '" + name + "': its name is not a plain file name\n");
+    EXPECT_EQ(run.output, "hcarc: refusing to extract entry '" + shown + "': its name is not a plain file name\n");
     EXPECT_FALSE(fs::exists(dir_ / "out" / "evil.bin"));
     EXPECT_FALSE(fs::exists(dir_ / "out" / "inner" / "sub"));
   }

@@ -43,11 +43,12 @@ class BlockEncoder {
   std::pair<unsigned, std::uint32_t> MostFrequentPair() {
     unsigned best = 0;
     std::uint32_t bestCount = 0;
-    std::size_t lastCounted = SIZE_MAX;
+    bool previousCounted = false;  // the pair at i - 1
     for (std::size_t i = 0; i + 1 < codes_.size(); ++i) {
       const unsigned pair = unsigned(codes_[i]) << 8 | codes_[i + 1];
-      if (lastCounted + 1 == i && codes_[i - 1] == codes_[i] && codes_[i] == codes_[i + 1]) continue;
-      lastCounted = i;
+      // Inside a run of one value the pair at i overlaps the one counted at i - 1.
+      previousCounted = !(previousCounted && codes_[i - 1] == codes_[i] && codes_[i] == codes_[i + 1]);
+      if (!previousCounted) continue;
       if (++counts_[pair] > bestCount) {
         bestCount = counts_[pair];
         best = pair;

@@ -37,6 +37,8 @@ struct Failure : std::runtime_error {
 };
 
 std::vector<std::uint8_t> ReadFile(const std::string& path) {
+  std::error_code error;
+  if (fs::exists(path, error) && !fs::is_regular_file(path, error)) throw Failure("'" + path + "' is not a file");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw Failure("cannot open '" + path + "'");
   std::vector<std::uint8_t> data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
