@@ -35,8 +35,10 @@ std::string ErrorOf(const Bytes& archive, const std::string& name, std::int64_t 
 }
 
 // CP932 names: 表 ends in 0x5C (a backslash); ア is 0x83 0x41, whose second byte reads as
-// 'A', and lower-casing that byte would turn it into ヂ, 0x83 0x61.
+// 'A', and lower-casing that byte would turn it into ヂ, 0x83 0x61; the half-width ｱ is the one
+// byte 0xB1, no lead byte, so the 'B' after it is a letter.
 const std::string kHyo = "\x95\x5C.bmp";
+const std::string kHalfA = "\xB1" "B.bmp";
 const std::string kA = "\x83\x41.bmp";
 const std::string kDi = "\x83\x61.bmp";
 
@@ -48,6 +50,7 @@ TEST_P(ArchiveReader, FindsNamesWithoutCaseInCp932) {
                                  {kDi, ToBytes("di")},
                                  {kA, ToBytes("a")},
                                  {kHyo, ToBytes("hyo")},
+                                 {kHalfA, ToBytes("half")},
                                  {"Mixed_Case-9.Bin", ToBytes("mixed")}},
                                 GetParam());
   const struct {
@@ -56,7 +59,7 @@ TEST_P(ArchiveReader, FindsNamesWithoutCaseInCp932) {
   } cases[] = {
       {"char01.bmp", "chars"}, {"CHAR01.BMP", "chars"},  {"Char01.Bmp", "chars"},      {"map01.bmp", "map"},
       {"MAP01.bmp", "map"},    {"ア.bmp", "a"},          {"ア.BMP", "a"},               {"ヂ.bmp", "di"},
-      {"表.BMP", "hyo"},       {"mixed_case-9.bin", "mixed"},
+      {"表.BMP", "hyo"},       {"mixed_case-9.bin", "mixed"}, {"ｱb.BMP", "half"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.asked);
