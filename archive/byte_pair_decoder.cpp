@@ -34,7 +34,6 @@ class Cursor {
  public:
   explicit Cursor(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
   bool AtEnd() const { return at_ == bytes_.size(); }
-  std::size_t Offset() const { return at_; }
   void StartBlock() { ++block_; }
   std::string Where() const {
     return "block " + std::to_string(block_) + " (at byte " + std::to_string(at_) + ")";
