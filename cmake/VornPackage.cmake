@@ -6,7 +6,7 @@ include(CMakePackageConfigHelpers)
 
 add_library(vorn INTERFACE)
 add_library(vorn::vorn ALIAS vorn)
-target_link_libraries(vorn INTERFACE vorn_display vorn_input vorn_platform_sdl)
+target_link_libraries(vorn INTERFACE vorn_display vorn_input vorn_platform_sdl vorn_archive)
 install(TARGETS vorn EXPORT vornTargets)
 
 # What the umbrella header reaches, and the backends a program or its tests install.
@@ -41,7 +41,7 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/vornConfig.cmake ${CMAKE_CURRENT_BINAR
 
 # pkg-config lists the libraries users of the static build link, each after those that use it.
 set(VORN_PC_LIBS "")
-foreach(lib display platform_sdl input input_sdl input_devices surfaces framework platform platform_gdi platform_blit)
+foreach(lib display platform_sdl input input_sdl input_devices surfaces archive framework platform platform_gdi platform_blit)
   string(APPEND VORN_PC_LIBS " -lvorn_${lib}")
 endforeach()
 string(STRIP "${VORN_PC_LIBS}" VORN_PC_LIBS)

@@ -7,6 +7,11 @@ Everything is drawn from code so the pictures can be remade and checked; the out
 deterministic. The key colour, a dark slate blue (40, 48, 72), fills chip 0's corner, so it
 becomes the game's back colour and colour key; a few pixels of the other chips hold it too,
 so keying is visible on screen.
+
+pictures.hca holds the two pictures packed into an archive; after changing them, remake it
+with the library's tool (a test compares it with the loose pictures):
+
+    build/tools/hcarc/hcarc pack data/pictures.hca data/map01.bmp data/char01.bmp
 """
 import os
 import struct

@@ -3,12 +3,11 @@
 // what both have in common. A bitmap is untrusted input: whatever its header claims, the load
 // reads and writes only inside its buffers, allocates at most a surface row (or the part of
 // the picture the surface shows), and ends at the first row the file does not hold.
-#include "surfaces/bitmap_loader.h"
-
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
+#include "archive/hcarc.h"
 #include "framework/exceptions.h"
 #include "surfaces/bmp_format.h"
 #include "surfaces/bmp_rows.h"
@@ -85,10 +84,6 @@ void LoadRows(TVornGenSurface& surface, TStream& stream, const TBmpFileHeader& f
 
 }  // namespace
 
-std::unique_ptr<TMemoryStream> ReadSurfaceArchiveEntry(const std::string& ArchiveName, const std::string& EntryName) {
-  throw EStreamError("No archive reader: cannot read '" + EntryName + "' from " + ArchiveName);
-}
-
 void TVornGenSurface::LoadFromFile(const std::string& FileName) {
   DetailedLog(FileName + " をサーフェスに読み込みます");
   std::unique_ptr<TFileStream> stream;
@@ -105,7 +100,7 @@ void TVornGenSurface::LoadFromArchive(const std::string& ArchiveName, const std:
   DetailedLog("アーカイブ " + ArchiveName + " から、サーフェスに " + EntryName + " を読み込みます");
   std::unique_ptr<TMemoryStream> stream;
   try {
-    stream = ReadSurfaceArchiveEntry(ArchiveName, EntryName);
+    stream = LoadArchiveEntry(ArchiveName, EntryName);
   } catch (const Exception&) {
     DebugLog("アーカイブからのビットマップの読み取りに失敗しました");
     return;

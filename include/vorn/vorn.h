@@ -27,4 +27,6 @@
 
 #include "display/vorn.h"
 
+#include "archive/hcarc.h"
+
 #include "input/vnidex.h"

@@ -1,0 +1,10 @@
+// The archive unit's exception: a file that is not an archive, a name it does not hold, or an
+// archive or byte-pair stream that is truncated or inconsistent. It carries only its message.
+#pragma once
+
+#include "framework/exceptions.h"
+
+class EHCAError : public Exception {
+ public:
+  using Exception::Exception;
+};
