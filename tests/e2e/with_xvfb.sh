@@ -28,7 +28,9 @@ cookie="$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')"
 # The server loads every cookie of its file whatever display it is listed for.
 : >"$dir/server-auth" && : >"$dir/auth" && xauth -q -f "$dir/server-auth" add :0 MIT-MAGIC-COOKIE-1 "$cookie" || exit 1
 
-Xvfb -displayfd 3 -auth "$dir/server-auth" -nolisten tcp -screen 0 "${WITH_XVFB_SCREEN:-1280x1024x24}" \
+# -noreset: by default the server resets whenever its last client leaves, and a client that
+# connects during the reset (the program just after a first xdotool search) is refused.
+Xvfb -displayfd 3 -auth "$dir/server-auth" -nolisten tcp -noreset -screen 0 "${WITH_XVFB_SCREEN:-1280x1024x24}" \
   3>"$dir/display" >"$dir/server.log" 2>&1 &
 server_pid=$!
 
