@@ -91,10 +91,22 @@ class Game {
   std::shared_ptr<plat::VirtualAdapter> adapter_;
 };
 
+Game& TheGame() {
+  static Game game;
+  return game;
+}
+
 }  // namespace
 
+// Making the form and drawing its first frames allocates what lives as long as the program
+// (the window system, fontconfig's caches): done before the first input, so that libFuzzer's
+// per-input leak check does not count it.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  TheGame().Run(nullptr, 0);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static Game game;
-  game.Run(data, size);
+  TheGame().Run(data, size);
   return 0;
 }
