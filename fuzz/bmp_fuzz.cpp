@@ -39,7 +39,7 @@ class Machine {
     // millions of loads.
     if (++loads_ % 1024 == 0) vorn::LogFile.FLogCounter = 0;
     if (std::FILE* f = std::fopen(file_.c_str(), "wb")) {
-      const bool written = std::fwrite(data, 1, size, f) == size;
+      const bool written = size == 0 || std::fwrite(data, 1, size, f) == size;
       if (std::fclose(f) == 0 && written) surfaces_.front()->LoadFromFile(file_);
     }
     for (std::size_t i = 1; i < surfaces_.size(); ++i) {

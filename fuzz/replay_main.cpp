@@ -39,9 +39,12 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "cannot read %s\n", path.c_str());
       return 1;
     }
-    // As libFuzzer does, hand over a buffer of exactly the input's size (none for an empty one).
-    const std::vector<std::uint8_t> input(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>{});
-    LLVMFuzzerTestOneInput(input.empty() ? nullptr : input.data(), input.size());
+    // As libFuzzer does, hand over a buffer of exactly the input's size (a valid pointer even
+    // for an empty input).
+    std::vector<std::uint8_t> input(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>{});
+    const std::size_t size = input.size();
+    input.reserve(1);
+    LLVMFuzzerTestOneInput(input.data(), size);
   }
   std::printf("%zu inputs replayed\n", inputs.size());
   return 0;
