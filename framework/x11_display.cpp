@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "framework/window_system.h"
 
@@ -78,7 +79,7 @@ void WatchX11Display() {
 void SettleX11Errors() {
   // SDL puts Xlib's default handler back before it closes the display, and errors still in
   // flight (destroying a window that is already gone) would then end the process.
-  if (vanishedOn) XSync(vanishedOn, False);
+  if (vanishedOn) XSync(std::exchange(vanishedOn, nullptr), False);  // the display may close next
 }
 
 HWND TakeVanishedWindow() {
