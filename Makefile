@@ -30,7 +30,8 @@ build-asan: deps
 run: build-run
 	@bash scripts/run-game.sh $(BUILD)
 
-# Unit and end-to-end tests on the normal build, then the unit tests again under the sanitizers.
+# Unit and end-to-end tests and the fuzz corpora on the normal build, then all of them again
+# under the sanitizers (the end-to-end tests on the sanitizer build's program).
 test: build build-asan
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)

@@ -51,11 +51,14 @@ TApplication::~TApplication() {
 
 void TApplication::Initialize() {
   static bool once = false;
+  if (!once) {
+    once = true;
+    // First: starting the window system takes a while, and a SIGTERM meanwhile must still end
+    // the program in order.
+    InstallSignalHandlers();
+    std::atexit(DoneApplicationAtExit);
+  }
   vorn::ws::EnsureVideo();
-  if (once) return;
-  once = true;
-  InstallSignalHandlers();
-  std::atexit(DoneApplicationAtExit);
 }
 
 void TApplication::CreateFormInstance(TForm* Instance, void (*assign)(void*, TForm*), void* reference) {

@@ -80,6 +80,12 @@ int PumpSdlEvents() {
     else if (e.type == SDL_QUIT)
       RequestQuit();
   }
+  // A window destroyed under the program ends like one the user closed.
+  for (HWND h; (h = TakeVanishedWindow()) != NullHWND;)
+    if (HasWindow(h)) {
+      Dispatch(h, WM_CLOSE, 0, 0);
+      ++n;
+    }
   return n;
 }
 

@@ -17,6 +17,12 @@ TScreen vorn::Screen;
 
 namespace vorn::ws {
 
+namespace {
+bool DriverShowsWindows(const char* driver) {
+  return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+}
+}  // namespace
+
 void EnsureVideo() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return;
   // SDL would switch the screen saver off at start-up; the flag must stay the system's.
@@ -29,6 +35,17 @@ void EnsureVideo() {
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     throw Exception(std::string("Cannot start the window system: ") + SDL_GetError());
+  // With no display answering, SDL falls back to a driver without windows. A program that
+  // needs a window would then run unseen for ever: only a driver asked for by name (tests,
+  // the headless run) may be one of those.
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);  // the environment's value too
+  if ((!asked || !*asked) && !DriverShowsWindows(SDL_GetCurrentVideoDriver())) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw Exception(
+        "Cannot start the window system: no display answers (DISPLAY or WAYLAND_DISPLAY is unset or its server "
+        "cannot be reached)");
+  }
+  WatchX11Display();
 }
 
 bool HasWindowSystem() {
@@ -39,12 +56,13 @@ bool HasWindowSystem() {
       return false;
     }
   }
-  const char* driver = SDL_GetCurrentVideoDriver();
-  return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+  return DriverShowsWindows(SDL_GetCurrentVideoDriver());
 }
 
 void ShutdownVideo() {
-  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  SettleX11Errors();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace vorn::ws

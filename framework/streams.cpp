@@ -4,6 +4,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "framework/exceptions.h"
 
 std::string NativePath(const std::string& FileName) {
@@ -47,11 +51,45 @@ std::int64_t TStream::CopyFrom(TStream& Source, std::int64_t Count) {
   return Count;
 }
 
+namespace {
+
+// Opens an existing file for reading (and writing). Only a regular file is taken: a directory
+// would read as empty, and a FIFO or device could block or never end. O_NONBLOCK keeps the open
+// itself from waiting for a FIFO's writer; reads block as usual once the file is known to be
+// regular. Returns nullptr with the reason in `why`.
+std::FILE* OpenExisting(const std::string& path, bool write, std::string& why) {
+  const int fd = ::open(path.c_str(), (write ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return nullptr;
+  }
+  struct stat st {};
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (::fstat(fd, &st) != 0 || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    why = std::strerror(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    why = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "Not a regular file";
+  } else if (std::FILE* file = ::fdopen(fd, write ? "r+b" : "rb")) {
+    return file;
+  } else {
+    why = std::strerror(errno);
+  }
+  ::close(fd);
+  return nullptr;
+}
+
+}  // namespace
+
 TFileStream::TFileStream(const std::string& FileName, unsigned Mode) : FFileName(FileName) {
-  const char* how = Mode == fmCreate ? "w+b" : (Mode & 3) == fmOpenRead ? "rb" : "r+b";
-  FFile = std::fopen(NativePath(FileName).c_str(), how);
-  if (!FFile)
-    throw EFOpenError("Cannot open file \"" + FileName + "\". " + std::strerror(errno));
+  const std::string path = NativePath(FileName);
+  std::string why;
+  if (Mode == fmCreate) {
+    FFile = std::fopen(path.c_str(), "w+b");
+    if (!FFile) why = std::strerror(errno);
+  } else {
+    FFile = OpenExisting(path, (Mode & 3) != fmOpenRead, why);
+  }
+  if (!FFile) throw EFOpenError("Cannot open file \"" + FileName + "\". " + why);
 }
 
 TFileStream::~TFileStream() {
@@ -60,7 +98,14 @@ TFileStream::~TFileStream() {
 
 std::int64_t TFileStream::Read(void* Buffer, std::int64_t Count) {
   if (Count <= 0) return 0;
-  return static_cast<std::int64_t>(std::fread(Buffer, 1, static_cast<std::size_t>(Count), FFile));
+  const std::size_t got = std::fread(Buffer, 1, static_cast<std::size_t>(Count), FFile);
+  // A short count is either the end of the file or a failure; only the end is a result.
+  if (got < static_cast<std::size_t>(Count) && std::ferror(FFile)) {
+    const int error = errno;
+    std::clearerr(FFile);
+    throw EReadError("Cannot read file \"" + FFileName + "\". " + std::strerror(error));
+  }
+  return static_cast<std::int64_t>(got);
 }
 
 std::int64_t TFileStream::Write(const void* Buffer, std::int64_t Count) {

@@ -39,7 +39,9 @@ class TStream : public TObject {
 };
 
 // A file opened with fmOpenRead, fmOpenWrite, fmOpenReadWrite or fmCreate. A file that cannot
-// be opened raises EFOpenError: "Cannot open file \"<name>\". <reason>".
+// be opened raises EFOpenError: "Cannot open file \"<name>\". <reason>"; opening an existing
+// file takes only a regular one (never blocking on a FIFO). A read that fails, rather than
+// reaching the end, raises EReadError: "Cannot read file \"<name>\". <reason>".
 class TFileStream : public TStream {
  public:
   TFileStream(const std::string& FileName, unsigned Mode);

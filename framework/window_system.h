@@ -20,12 +20,23 @@ void ShutdownVideo();
 void AddWindow(HWND hwnd, WNDPROC proc, bool invalid);
 void RemoveWindow(HWND hwnd);
 bool HasWindow(HWND hwnd);
+// The first window for which match is true, or NullHWND.
+HWND FindWindow(const std::function<bool(HWND)>& match);
 bool IsMessageOnly(HWND hwnd);
 // Only a visible window is painted; an invalid hidden one waits until it is shown.
 void SetVisible(HWND hwnd, bool visible);
 void Invalidate(HWND hwnd);
 bool IsInvalid(HWND hwnd);
 void Validate(HWND hwnd);
+
+// On X: an X error about one of our windows means that something else destroyed it; the window
+// is then closed (WM_CLOSE) by the next pump, and later errors about it are ignored. A lost
+// connection to the X server ends the program with a line on standard error (x11_display.cpp).
+void WatchX11Display();
+// Handles the X errors still on their way; before the video subsystem shuts down.
+void SettleX11Errors();
+// A window destroyed from outside since the last call (NullHWND when none).
+HWND TakeVanishedWindow();
 
 // Translates and sends the SDL events waiting now (sdl_events.cpp); returns how many.
 int PumpSdlEvents();

@@ -178,6 +178,12 @@ void RemoveWindow(HWND hwnd) {
 }
 
 bool HasWindow(HWND hwnd) { return S().windows.count(hwnd) != 0; }
+
+HWND FindWindow(const std::function<bool(HWND)>& match) {
+  for (const auto& entry : S().windows)
+    if (match(entry.first)) return entry.first;
+  return NullHWND;
+}
 bool IsMessageOnly(HWND hwnd) { return static_cast<std::uintptr_t>(hwnd) >= 0x40000000; }
 
 void Invalidate(HWND hwnd) {

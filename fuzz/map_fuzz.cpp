@@ -1,22 +1,112 @@
-// Feeds arbitrary bytes to the map reader and reads the cells a view could reach: the corners
-// and the edges of whatever grid the header announces. The sanitizers report any read outside
-// the stored cells; libFuzzer's -rss_limit_mb catches storage that follows the header's claim
-// rather than the file's size.
+// Feeds arbitrary bytes to the game as its map file and runs the game form's scrolling view over
+// the grid: from the origin, the middle and beyond the far corner, one frame in each arrow
+// direction. Whatever size the header claims and whatever chip numbers the cells hold, the
+// view's clamping, its chip lookups and its blits must stay inside the grid and the surfaces.
+// The sanitizers report any read or write outside a buffer; libFuzzer's -rss_limit_mb catches
+// storage that follows the header's claim rather than the file's size.
+//
+// The form is made once, as Project1 makes it (from the sample data in the source tree), on
+// the in-memory backend with the keyboard scripted. Halting is off: a chip number past the
+// sheet makes a refused blit, which the game would answer by ending.
+#include <unistd.h>
+
+#include <SDL.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
 
+#include "framework/application.h"
 #include "framework/streams.h"
 #include "game/map_grid.h"
+#include "game/unit1.h"
+#include "input/device_layer.h"
+#include "input/devices/dinput_keys.h"
+#include "input/devices/scripted/scripted_input.h"
+#include "input/vnidex_log.h"
+#include "platform/adapter.h"
+#include "surfaces/vorn_log.h"
+#include "tests/game/placed_windows.h"
+
+namespace {
+
+class Game {
+ public:
+  Game()
+      : adapter_(std::make_shared<plat::VirtualAdapter>(plat::StandardAdapterConfig(),
+                                                        std::make_shared<game_test::PlacedWindows>())) {
+    if (::chdir(VORN_SOURCE_DIR) != 0) {  // the form reads data/ from the working folder
+      std::perror(VORN_SOURCE_DIR);
+      std::abort();
+    }
+    script_.RecordCalls = false;
+    SetDirectInputFactory(script_.Factory());
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    plat::InstallAdapter(adapter_);
+    Application.Initialize();
+    Application.CreateForm(Form1);
+    if (!Form1 || !Form1->WorkSurface) std::abort();  // the sample data must load
+    Form1->Vorn1->VsyncAtWindowed = false;
+    vorn::Switches = TVornLogSwitches{false, false, false};
+    Vnidex::Switches.HaltOnError = false;
+  }
+  // The form goes first: its input devices belong to the script.
+  ~Game() {
+    if (Form1) Form1->Free();
+    Form1 = nullptr;
+    plat::InstallAdapter(nullptr);
+  }
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  void Run(const std::uint8_t* data, std::size_t size) {
+    TMemoryStream stream;
+    stream.WriteBuffer(data, std::int64_t(size));
+    stream.SetPosition(0);
+    TForm1& form = *Form1;
+    form.MapData = TMapGrid::Read(stream);
+    form.MapWidth = form.MapData.Width();
+    form.MapHeight = form.MapData.Height();
+    struct Start {
+      std::int32_t x, y;
+      std::uint8_t key;
+    };
+    // 1 << 20 lies past the far edge of the largest map (65535 chips of 16 pixels).
+    const Start starts[] = {{0, 0, DIK_LEFT}, {0, 0, DIK_DOWN},
+                            {form.MapWidth * 8, form.MapHeight * 8, DIK_UP},
+                            {1 << 20, 1 << 20, DIK_RIGHT}};
+    for (const Start& s : starts) {
+      form.VpX = s.x;
+      form.VpY = s.y;
+      script_.Keys.fill(0);
+      script_.Keys[s.key] = 0x80;
+      form.Timer1Timer(form.Timer1);
+    }
+  }
+
+ private:
+  TScriptedInput script_;
+  std::shared_ptr<plat::VirtualAdapter> adapter_;
+};
+
+Game& TheGame() {
+  static Game game;
+  return game;
+}
+
+}  // namespace
+
+// Making the form and drawing its first frames allocates what lives as long as the program
+// (the window system, fontconfig's caches): done before the first input, so that libFuzzer's
+// per-input leak check does not count it.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  TheGame().Run(nullptr, 0);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  TMemoryStream stream;
-  stream.WriteBuffer(data, std::int64_t(size));
-  stream.SetPosition(0);
-  const TMapGrid grid = TMapGrid::Read(stream);
-  const std::int32_t w = grid.Width(), h = grid.Height();
-  std::int64_t sum = 0;
-  for (std::int32_t x : {0, w / 2, w - 1})
-    for (std::int32_t y : {0, h / 2, h - 1})
-      if (x >= 0 && y >= 0 && x < w && y < h) sum += grid[x][y];
-  return sum < 0;  // never: cells are 0..65535
+  TheGame().Run(data, size);
+  return 0;
 }

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "framework/application.h"
+#include "framework/dialogs.h"
 #include "framework/exceptions.h"
 #include "game/unit1.h"
 #include "platform/sdl/sdl_backend.h"
@@ -15,7 +16,8 @@ int main() {
     Application.Run();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "Project1: %s\n", e.what());
-    Application.ShowException(e);
+    // On a desktop the message is shown in a box as well; without one the line says it all.
+    if (CanShowMessageBoxes()) Application.ShowException(e);
     return 1;
   }
   return 0;

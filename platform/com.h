@@ -2,6 +2,7 @@
 // library code keeps them in.
 #pragma once
 
+#include <atomic>
 #include <initializer_list>
 #include <utility>
 
@@ -72,6 +73,12 @@ class ComPtr {
   T* ptr_ = nullptr;
 };
 
+namespace detail {
+inline std::atomic<long> liveObjects{0};
+}
+// Platform objects made and not yet destroyed: a long run can check that it holds steady.
+inline long LiveObjectCount() { return detail::liveObjects.load(std::memory_order_relaxed); }
+
 // The reference count of an implementation. Counted references are the ones AddRef and Release
 // report; holds are links between platform objects (a palette set on a surface, a render target
 // of a device) that keep the object alive without showing in the count, so that releasing an
@@ -93,8 +100,8 @@ class RefCounted : public Interface {
   }
 
  protected:
-  RefCounted() = default;
-  virtual ~RefCounted() = default;
+  RefCounted() { detail::liveObjects.fetch_add(1, std::memory_order_relaxed); }
+  virtual ~RefCounted() { detail::liveObjects.fetch_sub(1, std::memory_order_relaxed); }
   RefCounted(const RefCounted&) = delete;
   RefCounted& operator=(const RefCounted&) = delete;
 

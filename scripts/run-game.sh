@@ -56,7 +56,7 @@ headless() {
 }
 
 echo "No display: running the game under a virtual X server for ${seconds} s"
-# xvfb-run is a POSIX shell script, which drops exported bash functions: pass the code itself.
-xvfb-run -a -s "-screen 0 1280x1024x24" \
+# The launcher runs a command, not a function: pass the function's code itself.
+bash "$root/tests/e2e/with_xvfb.sh" \
   bash -c "$(declare -f headless)"'; headless "$@"' _ "$game" "$shot" "$seconds"
 echo "Screenshot: $shot"

@@ -29,6 +29,8 @@ class TDeviceBase : public IDirectInputDevice2A {
 
  protected:
   explicit TDeviceBase(DWORD devType) : devType_(devType) {}
+  // The window given to SetCooperativeLevel (NullHWND before).
+  HWND Window() const { return hwnd_; }
 
   // Whether hwnd has the keyboard focus now; devices in foreground mode read only then.
   virtual bool HasFocus(HWND hwnd) const = 0;

@@ -1,4 +1,4 @@
-# Shared steps of the end-to-end tests, sourced inside xvfb-run from the repository root with
+# Shared steps of the end-to-end tests, sourced under a virtual X server from the repository root with
 # the test's arguments: the program and picture_check. Every wait is bounded and fails the test
 # on timeout. map and chips name the files the expected pictures are computed from.
 GAME="$1" CHECK="$2"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs inside xvfb-run from the repository root: while another window has the keyboard focus,
+# Runs under a virtual X server from the repository root: while another window has the keyboard focus,
 # a held arrow key does not move the view (the game reads the keyboard in the foreground only)
 # and frames go on; once the game has the focus back, the same kind of key moves it.
 set -uo pipefail

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs inside xvfb-run from the repository root: the arrow keys, held across many frames, scroll the view to the map's
+# Runs under a virtual X server from the repository root: the arrow keys, held across many frames, scroll the view to the map's
 # far corner and back. Right and Down held together move east only (east is taken first); the
 # view stops at the limits. The map is the 14 x 11-chip top-left corner of data/map01.mpd, so
 # the far corner (160, 112) is a few seconds away at the display's frame rate.

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs inside xvfb-run from the repository root: after start-up the window shows the view at
+# Runs under a virtual X server from the repository root: after start-up the window shows the view at
 # its starting place (80, 0) as computed from data/map01.mpd and data/map01.bmp, the back colour
 # everywhere else, and keeps showing it while frames go on.
 set -uo pipefail

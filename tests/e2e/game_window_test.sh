@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs inside xvfb-run: the game shows one window named "GAME TEST" with a 640 x 480 client
+# Runs under a virtual X server: the game shows one window named "GAME TEST" with a 640 x 480 client
 # area at 192, 107, keeps running, and ends with exit code 0 on SIGTERM.
 set -uo pipefail
 game="$1"

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "input/devices/sdl/sdl_keymap.h"
+#include "input/devices/sdl/x11_keymap.h"
 
 TSdlSubsystems::TSdlSubsystems() {
   // Starting the video subsystem switches the screen saver off unless told otherwise; the
@@ -28,6 +29,9 @@ bool TSdlDevice::HasFocus(HWND hwnd) const {
 void TSdlKeyboard::ReadRaw(void* data) {
   auto* keys = static_cast<BYTE*>(data);
   std::memset(keys, 0, DIKEYBOARDSTATE_SIZE);
+  // On X the server's key map: it holds in the background too, and is right at once after a
+  // refocus (x11_keymap.h).
+  if (ReadX11Keyboard(Window(), keys)) return;
   int count = 0;
   const Uint8* state = SDL_GetKeyboardState(&count);
   for (const TScancodeKey& k : ScancodeKeyTable())

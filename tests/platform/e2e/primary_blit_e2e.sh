@@ -6,7 +6,8 @@ set -eu
 program=$1
 shot=$2/primary_blit_e2e.png
 rm -f "$shot"
-xvfb-run -a -s "-screen 0 1280x1024x24" "$program" "$shot"
+# The launcher lets the server choose a free display, so tests can run side by side.
+bash "$(dirname "$0")/../../e2e/with_xvfb.sh" "$program" "$shot"
 
 failures=0
 expect() {  # x y RRGGBB what
