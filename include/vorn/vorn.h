@@ -8,6 +8,7 @@
 
 #include "framework/application.h"
 #include "framework/canvas.h"
+#include "framework/class_registry.h"
 #include "framework/component.h"
 #include "framework/dialogs.h"
 #include "framework/exceptions.h"
