@@ -37,10 +37,11 @@ test: build build-asan
 	ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
 # The blitter, then the game's frame, bitmap loading and a blit call through the public API,
-# each against SDL2 on the same pixels; each prints a ratio summary.
+# each against SDL2 on the same pixels (each prints a ratio summary), and archive decoding.
 bench: build
 	$(BUILD)/bench/blit_bench
 	$(BUILD)/bench/frame_bench
+	$(BUILD)/bench/archive_bench
 
 # Reference pages of the public headers, in $(BUILD)/docs/html.
 docs:
