@@ -127,15 +127,22 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
   // A windowed primary does not copy a presented frame into its pixels under the window: it
   // keeps the frame aside (ShownFrame) and copies it in only when its pixels are next read or
   // changed. Whoever looks sees the same pixels as if it had been copied at once.
-  bool Defer(SurfaceImpl* src, const RECT& srcRect, const BlitParams& p);
-  // Copies a kept frame into this surface's pixels.
-  void Settle();
+  bool Defer(SurfaceImpl* src, const RECT& srcRect, const BlitParams& p);  // on a primary
+  // Copies a kept frame into this surface's pixels. Every blit asks, so the answer for a
+  // surface without one is given inline.
+  void Settle() {
+    if (shown_.pending) CopyShown();
+  }
+  void CopyShown();
   // Forgets a kept frame without copying it (the pixels under it are about to be replaced).
   void DropShown();
   // Before this surface's pixels change: settles its own kept frame and, when a primary keeps
   // these pixels as its frame, lets it copy them first (or, when every pixel is about to be
   // overwritten, take the memory itself and hand over other memory of the same size).
-  void PrepareWrite(bool whole);
+  void PrepareWrite(bool whole) {
+    if (shown_.pending || shownBy_) HandOver(whole);
+  }
+  void HandOver(bool whole);
   void KeepFrame();
   // Before this surface's pixels are thrown away (restored or freed): a kept frame of its own
   // goes with them, a primary that keeps them as its frame copies them first.

@@ -53,7 +53,7 @@ void SurfaceImpl::Present(const RECT& dirty) {
 bool SurfaceImpl::Defer(SurfaceImpl* src, const RECT& srcRect, const BlitParams& p) {
   // Only a frame that lands unchanged, whole and unclipped in a window: the copy it saves is
   // then exactly a copy of the source's pixels.
-  if (!(caps_ & DDSCAPS_PRIMARYSURFACE) || (src->caps_ & DDSCAPS_PRIMARYSURFACE) || !ShownInWindow() ||
+  if ((src->caps_ & DDSCAPS_PRIMARYSURFACE) || !ShownInWindow() ||
       src->layout_ != layout_ || p.keySrc || p.mirrorLeftRight || p.mirrorUpDown || srcRect != src->Bounds() ||
       p.dst.Width() != srcRect.Width() || p.dst.Height() != srcRect.Height() || p.clip != p.dst)
     return false;
@@ -76,8 +76,7 @@ PixelBuffer SurfaceImpl::Frame() const {
   return frame;
 }
 
-void SurfaceImpl::Settle() {
-  if (!shown_.pending) return;
+void SurfaceImpl::CopyShown() {
   BlitParams p;
   p.src = {0, 0, shown_.picture.width, shown_.picture.height};
   p.dst = shown_.area;
@@ -107,7 +106,7 @@ void SurfaceImpl::Discard() {
   if (shownBy_) shownBy_->Settle();
 }
 
-void SurfaceImpl::PrepareWrite(bool whole) {
+void SurfaceImpl::HandOver(bool whole) {
   Settle();
   if (!shownBy_) return;
   if (whole) shownBy_->KeepFrame();
@@ -178,7 +177,7 @@ HRESULT SurfaceImpl::Blt(RECT* dstRect, IDirectDrawSurface7* srcSurface, RECT* s
     p.mirrorLeftRight = (fx->dwDDFX & DDBLTFX_MIRRORLEFTRIGHT) != 0;
     p.mirrorUpDown = (fx->dwDDFX & DDBLTFX_MIRRORUPDOWN) != 0;
   }
-  if (Defer(src, s, p)) return DD_OK;
+  if ((caps_ & DDSCAPS_PRIMARYSURFACE) && Defer(src, s, p)) return DD_OK;
   src->Settle();
   PrepareWrite(false);
   plat::Blit(View(), src->View(), p);
