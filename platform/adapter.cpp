@@ -135,7 +135,7 @@ void FaultInjector::FailCall(std::string operation, int n, HRESULT code) {
   rules_.push_back({std::move(operation), n, code});
 }
 
-HRESULT FaultInjector::Check(std::string_view operation) {
+HRESULT FaultInjector::CheckRules(std::string_view operation) {
   for (auto it = rules_.begin(); it != rules_.end(); ++it) {
     if (it->operation != operation || --it->remaining > 0) continue;
     const HRESULT code = it->code;

@@ -14,6 +14,7 @@
 
 #include "platform/backend.h"
 #include "platform/com.h"
+#include "platform/dderr.h"
 #include "platform/ddraw_records.h"
 #include "platform/pixel_buffer.h"
 
@@ -82,13 +83,16 @@ class FaultInjector {
   // The n-th call of the operation from now (1 = the next one) fails with code. Operation names
   // are the method names ("CreateSurface", "Blt", "Restore", "DirectDrawCreateEx", ...).
   void FailCall(std::string operation, int n, HRESULT code);
-  // DD_OK, or the code of a rule that has come due (which is then used up).
-  HRESULT Check(std::string_view operation);
+  // DD_OK, or the code of a rule that has come due (which is then used up). Every platform call
+  // asks, so the common case (nothing armed) is decided inline.
+  HRESULT Check(std::string_view operation) { return rules_.empty() ? DD_OK : CheckRules(operation); }
   // Keeps an extra reference until the injector goes, so the owner's release reports it.
   void KeepReference(IUnknown* object);
   void Clear();
 
  private:
+  HRESULT CheckRules(std::string_view operation);
+
   struct Rule {
     std::string operation;
     int remaining;

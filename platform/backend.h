@@ -22,9 +22,10 @@ class Backend {
   // Where a window's client area lies; false for a window the backend does not know.
   virtual bool Placement(HWND window, WindowPlacement& placement) const = 0;
 
-  // In a window: the desktop changed inside `dirty` (desktop coordinates); the window shows the
-  // part of the desktop under its client area.
-  virtual void PresentDesktop(HWND window, const PixelBuffer& desktop, const RECT& dirty) = 0;
+  // In a window: the desktop changed inside `dirty` (desktop coordinates), where it now holds
+  // `picture`, whose top-left pixel lies at `origin` on the desktop (the whole desktop at (0, 0),
+  // or a frame presented onto it); the window shows the part of the desktop under its client area.
+  virtual void PresentDesktop(HWND window, const PixelBuffer& picture, POINT origin, const RECT& dirty) = 0;
 
   // Full screen: the window takes the whole display in a mode of the given size.
   virtual HRESULT EnterFullScreen(HWND window, const DisplayMode& mode) = 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/adapter.h"
+#include "platform/blit/blit.h"
 #include "platform/ddraw.h"
 
 namespace plat {
@@ -117,9 +118,37 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
   bool Busy() const { return locked_ || dc_ != nullptr; }
   DWORD PixelMask() const;
   void FillDesc(DDSURFACEDESC2& desc) const;
+  HWND ShowingWindow() const;
+  bool ShownInWindow() const;
   // Shows a change of a primary surface's pixels.
-  void Present(const RECT& dirty) const;
+  void Present(const RECT& dirty);
   HRESULT BltChecks(SurfaceImpl* src) const;
+
+  // A windowed primary does not copy a presented frame into its pixels under the window: it
+  // keeps the frame aside (ShownFrame) and copies it in only when its pixels are next read or
+  // changed. Whoever looks sees the same pixels as if it had been copied at once.
+  bool Defer(SurfaceImpl* src, const RECT& srcRect, const BlitParams& p);  // on a primary
+  // Copies a kept frame into this surface's pixels. Every blit asks, so the answer for a
+  // surface without one is given inline.
+  void Settle() {
+    if (shown_.pending) CopyShown();
+  }
+  void CopyShown();
+  // Forgets a kept frame without copying it (the pixels under it are about to be replaced).
+  void DropShown();
+  // Before this surface's pixels change: settles its own kept frame and, when a primary keeps
+  // these pixels as its frame, lets it copy them first (or, when every pixel is about to be
+  // overwritten, take the memory itself and hand over other memory of the same size).
+  void PrepareWrite(bool whole) {
+    if (shown_.pending || shownBy_) HandOver(whole);
+  }
+  void HandOver(bool whole);
+  void KeepFrame();
+  // Before this surface's pixels are thrown away (restored or freed): a kept frame of its own
+  // goes with them, a primary that keeps them as its frame copies them first.
+  void Discard();
+  // The kept frame as it is shown: indices through the screen's palette.
+  PixelBuffer Frame() const;
 
   std::shared_ptr<DeviceState> device_;
   DWORD caps_;
@@ -143,6 +172,15 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
   bool flipped_ = false;                   // the chain shows the other buffer
   std::vector<Held<SurfaceImpl>> attached_;  // explicit attachments (depth buffers)
   SurfaceImpl* attachedTo_ = nullptr;      // the surface this one is attached to
+
+  struct ShownFrame {
+    bool pending = false;
+    SurfaceImpl* source = nullptr;  // whose pixels are the frame, until they change
+    std::vector<BYTE> kept;         // the frame's pixels once its source moved on
+    PixelBuffer picture;            // the frame: the source's pixels, or those kept
+    RECT area{};                    // where it lies on this surface
+  } shown_;
+  SurfaceImpl* shownBy_ = nullptr;  // the primary that keeps this surface's pixels as its frame
 };
 
 // The implementation object behind an interface pointer that this layer handed out.

@@ -38,10 +38,16 @@ SurfaceImpl::SurfaceImpl(std::shared_ptr<DeviceState> device, const Shape& shape
       pitch_(PitchFor(shape.width, BytesPerPixel(shape.format))),
       memory_(static_cast<std::size_t>(pitch_) * shape.height, 0) {
   device_->adapter->Register(this);
-  if (caps_ & DDSCAPS_PRIMARYSURFACE) device_->primary = this;
+  if (caps_ & DDSCAPS_PRIMARYSURFACE) {
+    device_->primary = this;
+    // Room for a frame kept aside (any frame fits on the primary), so that keeping the first one
+    // allocates nothing; reserved address space costs no memory until a frame is kept.
+    shown_.kept.reserve(memory_.size());
+  }
 }
 
 SurfaceImpl::~SurfaceImpl() {
+  Discard();
   if (dc_) DestroySurfaceDC(dc_);
   for (auto& a : attached_) a->attachedTo_ = nullptr;
   if (device_->primary == this) device_->primary = nullptr;
@@ -97,6 +103,8 @@ HRESULT SurfaceImpl::Lock(RECT* rect, DDSURFACEDESC2* desc, DWORD flags, HANDLE)
   if (Busy()) return DDERR_SURFACEBUSY;
   const RECT r = rect ? *rect : Bounds();
   if (!r.IsOrdered() || !Bounds().Contains(r)) return DDERR_INVALIDRECT;
+  if (flags & DDLOCK_READONLY) Settle();
+  else PrepareWrite(false);
   FillDesc(*desc);
   desc->dwFlags |= DDSD_LPSURFACE;
   desc->lpSurface = memory_.data() + static_cast<std::size_t>(r.Top) * pitch_ +
@@ -122,6 +130,7 @@ HRESULT SurfaceImpl::GetDC(HDC* dc) {
   if (dc_) return DDERR_DCALREADYCREATED;
   if (locked_) return DDERR_SURFACEBUSY;
   if (!layout_) return DDERR_UNSUPPORTED;  // depth buffers have no colours to draw
+  PrepareWrite(false);
   dc_ = CreateSurfaceDC(View());
   if (!dc_) return DDERR_GENERIC;
   *dc = dc_;
@@ -271,6 +280,7 @@ HRESULT SurfaceImpl::Restore() {
   if (HRESULT hr = device_->Fault("Restore"); FAILED(hr)) return hr;
   for (SurfaceImpl* s : {this, backBuffer_.Get()}) {
     if (!s) continue;
+    s->Discard();
     s->lost_ = false;
     std::fill(s->memory_.begin(), s->memory_.end(), kUndefinedContent);
   }

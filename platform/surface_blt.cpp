@@ -33,14 +33,84 @@ bool ClipperImpl::ClipRegion(RECT& region) const {
   return true;
 }
 
-void SurfaceImpl::Present(const RECT& dirty) const {
+HWND SurfaceImpl::ShowingWindow() const {
+  return clipper_ && clipper_->Window() != NullHWND ? clipper_->Window() : device_->window;
+}
+
+bool SurfaceImpl::ShownInWindow() const { return !(device_->adapter->FullScreen() && device_->exclusive); }
+
+void SurfaceImpl::Present(const RECT& dirty) {
   if (!(caps_ & DDSCAPS_PRIMARYSURFACE) || dirty.IsEmpty()) return;
   Backend& backend = device_->adapter->GetBackend();
-  const HWND window = clipper_ && clipper_->Window() != NullHWND ? clipper_->Window() : device_->window;
-  if (device_->adapter->FullScreen() && device_->exclusive)
-    backend.PresentFullScreen(window, View());
-  else
-    backend.PresentDesktop(window, View(), dirty);
+  if (ShownInWindow()) {
+    backend.PresentDesktop(ShowingWindow(), View(), {0, 0}, dirty);
+    return;
+  }
+  Settle();  // the whole front buffer is shown
+  backend.PresentFullScreen(ShowingWindow(), View());
+}
+
+bool SurfaceImpl::Defer(SurfaceImpl* src, const RECT& srcRect, const BlitParams& p) {
+  // Only a frame that lands unchanged, whole and unclipped in a window: the copy it saves is
+  // then exactly a copy of the source's pixels.
+  if ((src->caps_ & DDSCAPS_PRIMARYSURFACE) || !ShownInWindow() ||
+      src->layout_ != layout_ || p.keySrc || p.mirrorLeftRight || p.mirrorUpDown || srcRect != src->Bounds() ||
+      p.dst.Width() != srcRect.Width() || p.dst.Height() != srcRect.Height() || p.clip != p.dst)
+    return false;
+  // A frame this one covers need not be copied in first.
+  if (shown_.pending && !p.dst.Contains(shown_.area)) Settle();
+  DropShown();
+  if (src->shownBy_) src->shownBy_->Settle();
+  shown_.pending = true;
+  shown_.source = src;
+  src->shownBy_ = this;
+  shown_.area = p.dst;
+  shown_.picture = src->View();
+  device_->adapter->GetBackend().PresentDesktop(ShowingWindow(), Frame(), {p.dst.Left, p.dst.Top}, p.clip);
+  return true;
+}
+
+PixelBuffer SurfaceImpl::Frame() const {
+  PixelBuffer frame = shown_.picture;
+  frame.palette = View().palette;
+  return frame;
+}
+
+void SurfaceImpl::CopyShown() {
+  BlitParams p;
+  p.src = {0, 0, shown_.picture.width, shown_.picture.height};
+  p.dst = shown_.area;
+  p.clip = shown_.area;
+  Blit(View(), Frame(), p);
+  DropShown();
+}
+
+void SurfaceImpl::DropShown() {
+  if (shown_.source) shown_.source->shownBy_ = nullptr;
+  shown_.source = nullptr;
+  shown_.pending = false;
+}
+
+void SurfaceImpl::KeepFrame() {
+  SurfaceImpl& src = *shown_.source;
+  // Within the room reserved with the primary; later frames trade the same two blocks.
+  if (shown_.kept.size() != src.memory_.size()) shown_.kept.resize(src.memory_.size());
+  shown_.kept.swap(src.memory_);
+  shown_.picture.bits = shown_.kept.data();
+  src.shownBy_ = nullptr;
+  shown_.source = nullptr;
+}
+
+void SurfaceImpl::Discard() {
+  DropShown();
+  if (shownBy_) shownBy_->Settle();
+}
+
+void SurfaceImpl::HandOver(bool whole) {
+  Settle();
+  if (!shownBy_) return;
+  if (whole) shownBy_->KeepFrame();
+  else shownBy_->Settle();
 }
 
 HRESULT SurfaceImpl::BltChecks(SurfaceImpl* src) const {
@@ -75,6 +145,7 @@ HRESULT SurfaceImpl::Blt(RECT* dstRect, IDirectDrawSurface7* srcSurface, RECT* s
 
   if (fill) {
     if (!clip.IsEmpty()) {
+      PrepareWrite(clip == Bounds());
       Fill(View(), clip, fx->dwFillColor & PixelMask());
       Present(clip);
     }
@@ -106,6 +177,9 @@ HRESULT SurfaceImpl::Blt(RECT* dstRect, IDirectDrawSurface7* srcSurface, RECT* s
     p.mirrorLeftRight = (fx->dwDDFX & DDBLTFX_MIRRORLEFTRIGHT) != 0;
     p.mirrorUpDown = (fx->dwDDFX & DDBLTFX_MIRRORUPDOWN) != 0;
   }
+  if ((caps_ & DDSCAPS_PRIMARYSURFACE) && Defer(src, s, p)) return DD_OK;
+  src->Settle();
+  PrepareWrite(false);
   plat::Blit(View(), src->View(), p);
   Present(clip);
   return DD_OK;
@@ -118,6 +192,8 @@ HRESULT SurfaceImpl::Flip(IDirectDrawSurface7* target, DWORD) {
   SurfaceImpl& back = *backBuffer_.Get();
   if (lost_ || back.lost_) return DDERR_SURFACELOST;
   if (Busy() || back.Busy()) return DDERR_SURFACEBUSY;
+  PrepareWrite(false);
+  back.PrepareWrite(false);
   memory_.swap(back.memory_);  // swaps the buffers, not their pixels
   flipped_ = !flipped_;
   Present(Bounds());
@@ -126,6 +202,8 @@ HRESULT SurfaceImpl::Flip(IDirectDrawSurface7* target, DWORD) {
 
 void SurfaceImpl::FlipToFront() {
   if (!flipped_ || !backBuffer_ || Busy() || backBuffer_->Busy()) return;
+  PrepareWrite(false);
+  backBuffer_->PrepareWrite(false);
   memory_.swap(backBuffer_->memory_);
   flipped_ = false;
   Present(Bounds());

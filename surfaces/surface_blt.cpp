@@ -22,14 +22,15 @@ LONG ScaleDiv(LONG a, LONG b, LONG c) {
   return static_cast<LONG>(static_cast<DWORD>(static_cast<std::int64_t>(Mul32(a, b)) / c));
 }
 
-}  // namespace
-
-void NormalizeRect(TRect& R) {
+// The bodies of the public routines below. A library built position-independent may have its
+// exported functions replaced at load time, so the compiler calls them out of line even from
+// this file; every blit pays these, so Blt uses the internal ones, which inline.
+void Normalize(TRect& R) {
   if (R.Top > R.Bottom) std::swap(R.Top, R.Bottom);
   if (R.Left > R.Right) std::swap(R.Left, R.Right);
 }
 
-bool ClipAxis(LONG& DLow, LONG& DHigh, LONG& SLow, LONG& SHigh, LONG CLow, LONG CHigh, LONG DLen, LONG SLen) {
+bool Axis(LONG& DLow, LONG& DHigh, LONG& SLow, LONG& SHigh, LONG CLow, LONG CHigh, LONG DLen, LONG SLen) {
   if (CHigh < DLow || CLow > DHigh) return false;
   const LONG SHigh0 = SHigh;
   const LONG DHigh0 = DHigh;
@@ -44,24 +45,34 @@ bool ClipAxis(LONG& DLow, LONG& DHigh, LONG& SLow, LONG& SHigh, LONG CLow, LONG 
   return true;
 }
 
-bool ClipRects(TRect& D, TRect& S, const TRect& Clip) {
-  NormalizeRect(S);
-  NormalizeRect(D);
-  TRect C = Clip;
-  NormalizeRect(C);
+bool ClipPair(TRect& D, TRect& S, const TRect& Area) {
+  Normalize(S);
+  Normalize(D);
+  TRect C = Area;
+  Normalize(C);
   const LONG dWidth = Sub32(D.Right, D.Left);
   const LONG sWidth = Sub32(S.Right, S.Left);
   const LONG dHeight = Sub32(D.Bottom, D.Top);
   const LONG sHeight = Sub32(S.Bottom, S.Top);
-  return ClipAxis(D.Left, D.Right, S.Left, S.Right, C.Left, C.Right, dWidth, sWidth) &&
-         ClipAxis(D.Top, D.Bottom, S.Top, S.Bottom, C.Top, C.Bottom, dHeight, sHeight);
+  return Axis(D.Left, D.Right, S.Left, S.Right, C.Left, C.Right, dWidth, sWidth) &&
+         Axis(D.Top, D.Bottom, S.Top, S.Bottom, C.Top, C.Bottom, dHeight, sHeight);
 }
+
+}  // namespace
+
+void NormalizeRect(TRect& R) { Normalize(R); }
+
+bool ClipAxis(LONG& DLow, LONG& DHigh, LONG& SLow, LONG& SHigh, LONG CLow, LONG CHigh, LONG DLen, LONG SLen) {
+  return Axis(DLow, DHigh, SLow, SHigh, CLow, CHigh, DLen, SLen);
+}
+
+bool ClipRects(TRect& D, TRect& S, const TRect& ClipRect) { return ClipPair(D, S, ClipRect); }
 
 HRESULT TVornGenSurface::Blt(TVornGenSurface* Source, const TRect& DestRect, const TRect& SrcRect, DWORD Flags,
                              DDBLTFX* Fx) {
   TRect D = DestRect;
   TRect S = SrcRect;
-  const TRect Clip = FUseClip ? FClipRect : TRect{0, 0, FWidth, FHeight};
+  const TRect ClipArea = FUseClip ? FClipRect : TRect{0, 0, FWidth, FHeight};
   IDirectDrawSurface7* src = Source ? Source->FSurface.Get() : nullptr;
   // A surface without its platform surface (released with its display) has nothing to draw on.
   if (!FSurface) return DDERR_INVALIDOBJECT;
@@ -69,7 +80,7 @@ HRESULT TVornGenSurface::Blt(TVornGenSurface* Source, const TRect& DestRect, con
   // The primary surface shows the screen: the platform clips it to the window itself.
   if (FOwner && FOwner->Primary.get() == this) return FSurface->Blt(&D, src, &S, Flags, Fx);
 
-  if (!ClipRects(D, S, Clip)) return DD_OK;
+  if (!ClipPair(D, S, ClipArea)) return DD_OK;
 
   // The caller names the part of the mirror image it wants; reflect it into the source's own
   // coordinates. Only the single mirror values are adjusted, as the platform expects.

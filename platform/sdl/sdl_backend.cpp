@@ -27,18 +27,13 @@ std::optional<PixelLayout> LayoutOf(Uint32 format) {
   }
 }
 
-RECT Intersect(const RECT& a, const RECT& b) {
-  return {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
-          std::min(a.Bottom, b.Bottom)};
-}
-
 // Copies src (in the picture's coordinates) onto dst of the window surface and shows that part.
 void ShowOnWindow(SDL_Window* window, const PixelBuffer& picture, const RECT& src, const RECT& dst) {
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (!surface) return;
   const auto layout = LayoutOf(surface->format->format);
   if (!layout) return;
-  const RECT clip = Intersect(dst, {0, 0, surface->w, surface->h});
+  const RECT clip = dst.Intersected({0, 0, surface->w, surface->h});
   if (clip.IsEmpty() || src.IsEmpty()) return;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
   PixelBuffer target;
@@ -88,14 +83,14 @@ bool SdlBackend::Placement(HWND window, WindowPlacement& placement) const {
   return true;
 }
 
-void SdlBackend::PresentDesktop(HWND window, const PixelBuffer& desktop, const RECT& dirty) {
+void SdlBackend::PresentDesktop(HWND window, const PixelBuffer& picture, POINT origin, const RECT& dirty) {
   WindowPlacement place;
   if (!Placement(window, place) || !place.visible) return;
-  const RECT part = Intersect(Intersect(dirty, place.client), {0, 0, desktop.width, desktop.height});
+  const RECT onDesktop = RECT{0, 0, picture.width, picture.height}.Translated(origin.x, origin.y);
+  const RECT part = dirty.Intersected(place.client).Intersected(onDesktop);
   if (part.IsEmpty()) return;
-  const RECT inWindow{part.Left - place.client.Left, part.Top - place.client.Top, part.Right - place.client.Left,
-                      part.Bottom - place.client.Top};
-  ShowOnWindow(WindowOf(window), desktop, part, inWindow);
+  ShowOnWindow(WindowOf(window), picture, part.Translated(-origin.x, -origin.y),
+               part.Translated(-place.client.Left, -place.client.Top));
 }
 
 HRESULT SdlBackend::EnterFullScreen(HWND window, const DisplayMode& mode) {

@@ -27,7 +27,7 @@ class SdlBackend final : public Backend {
   SdlBackend& operator=(const SdlBackend&) = delete;
 
   bool Placement(HWND window, WindowPlacement& placement) const override;
-  void PresentDesktop(HWND window, const PixelBuffer& desktop, const RECT& dirty) override;
+  void PresentDesktop(HWND window, const PixelBuffer& picture, POINT origin, const RECT& dirty) override;
   HRESULT EnterFullScreen(HWND window, const DisplayMode& mode) override;
   void LeaveFullScreen(HWND window) override;
   void PresentFullScreen(HWND window, const PixelBuffer& front) override;

@@ -123,6 +123,60 @@ TEST_F(BltTest, AClipperKeepsAPrimaryBlitInsideTheClientArea) {
   EXPECT_EQ(Pixel(primary.Get(), kClient.Left, kClient.Top), 0x00FF00u);
 }
 
+// A frame blitted unscaled into the window is what the primary holds there, whatever its source
+// does next (cleared whole or in part, locked and written, freed) and however the primary is
+// read (a lock, a blit from it); the desktop around the window keeps its pixels.
+TEST_F(BltTest, AFrameInTheWindowStaysOnThePrimaryWhateverItsSourceDoesNext) {
+  auto primary = WindowedPrimary();
+  ComPtr<IDirectDrawClipper> clipper;
+  ASSERT_EQ(dd_->CreateClipper(0, clipper.Put(), nullptr), DD_OK);
+  ASSERT_EQ(clipper->SetHWnd(0, kWindow), DD_OK);
+  ASSERT_EQ(primary->SetClipper(clipper.Get()), DD_OK);
+  RECT client = kClient, corner{0, 0, 10, 10};
+  const auto present = [&](IDirectDrawSurface7* back, DWORD colour) {
+    ASSERT_EQ(Fill(back, nullptr, colour), DD_OK);
+    ASSERT_EQ(Fill(back, &corner, colour + 1), DD_OK);
+    ASSERT_EQ(primary->Blt(&client, back, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+  };
+  enum class Next { WholeFill, PartFill, WrittenThroughALock, Freed };
+  for (Next next : {Next::WholeFill, Next::PartFill, Next::WrittenThroughALock, Next::Freed})
+    for (bool readByBlit : {false, true}) {
+      SCOPED_TRACE(int(next) * 2 + readByBlit);
+      auto back = Offscreen(320, 240);
+      present(back.Get(), 0xAA0000);  // a frame kept aside, then replaced by the next
+      ASSERT_EQ(Fill(back.Get(), nullptr, 0x0000CC), DD_OK);
+      present(back.Get(), 0x00BB00);
+      switch (next) {
+        case Next::WholeFill: ASSERT_EQ(Fill(back.Get(), nullptr, 0x0000CC), DD_OK); break;
+        case Next::PartFill: ASSERT_EQ(Fill(back.Get(), &corner, 0x0000CC), DD_OK); break;
+        case Next::WrittenThroughALock: {
+          DDSURFACEDESC2 d = Desc();
+          ASSERT_EQ(back->Lock(nullptr, &d, DDLOCK_WAIT, nullptr), DD_OK);
+          static_cast<DWORD*>(d.lpSurface)[0] = 0x0000CC;
+          ASSERT_EQ(back->Unlock(nullptr), DD_OK);
+          break;
+        }
+        case Next::Freed: back.Release(); break;
+      }
+      if (back) {
+        EXPECT_EQ(Pixel(back.Get(), 0, 0), 0x0000CCu);
+      }
+      ComPtr<IDirectDrawSurface7> seen = primary;
+      LONG x0 = kClient.Left, y0 = kClient.Top;
+      if (readByBlit) {
+        seen = Offscreen(320, 240);
+        RECT all{0, 0, 320, 240};
+        ASSERT_EQ(seen->Blt(&all, primary.Get(), &client, DDBLT_WAIT, nullptr), DD_OK);
+        x0 = y0 = 0;
+      }
+      EXPECT_EQ(Pixel(seen.Get(), x0, y0), 0x00BB01u);
+      EXPECT_EQ(Pixel(seen.Get(), x0 + 10, y0 + 10), 0x00BB00u);
+      EXPECT_EQ(Pixel(seen.Get(), x0 + 319, y0 + 239), 0x00BB00u);
+      EXPECT_EQ(Pixel(primary.Get(), kClient.Left - 1, kClient.Top), 0u);  // never drawn
+      EXPECT_EQ(Pixel(primary.Get(), kClient.Right, kClient.Bottom - 1), 0u);
+    }
+}
+
 TEST_F(BltTest, LocksBlitsAndFillsAllocateNothing) {
   auto primary = WindowedPrimary();
   ComPtr<IDirectDrawClipper> clipper;
