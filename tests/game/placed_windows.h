@@ -13,8 +13,8 @@ class PlacedWindows final : public plat::Backend {
     if (!inner_.Placement(window, placement)) inner_.SetWindow(window, Rect(192, 107, 192 + 640, 107 + 480));
     return inner_.Placement(window, placement);
   }
-  void PresentDesktop(HWND window, const plat::PixelBuffer& desktop, const RECT& dirty) override {
-    inner_.PresentDesktop(window, desktop, dirty);
+  void PresentDesktop(HWND window, const plat::PixelBuffer& picture, POINT origin, const RECT& dirty) override {
+    inner_.PresentDesktop(window, picture, origin, dirty);
   }
   HRESULT EnterFullScreen(HWND window, const plat::DisplayMode& mode) override {
     return inner_.EnterFullScreen(window, mode);
