@@ -2,6 +2,7 @@
 # the test's arguments: the program and picture_check. Every wait is bounded and fails the test
 # on timeout. map and chips name the files the expected pictures are computed from.
 GAME="$1" CHECK="$2"
+source "$(dirname "${BASH_SOURCE[0]}")/wait_window.sh"
 map=data/map01.mpd chips=data/map01.bmp
 
 fail() {
@@ -14,14 +15,8 @@ fail() {
 start_game() {
   (cd "$1" && SDL_VIDEODRIVER=x11 exec "$GAME") &
   game_pid=$!
-  game_id=""
-  for _ in $(seq 1 100); do
-    game_id="$(xdotool search --name '^GAME TEST$' 2>/dev/null | head -n 1)"
-    [ -n "$game_id" ] && return 0
-    kill -0 "$game_pid" 2>/dev/null || fail "the game ended before showing its window"
-    sleep 0.1
-  done
-  fail "no window named GAME TEST"
+  wait_window "GAME TEST" "$game_pid"
+  game_id="$window_id"
 }
 
 # The game's window as an 8-bit binary PPM in $1.

@@ -16,17 +16,13 @@ fail() {
   exit 1
 }
 
+source "$(dirname "$0")/wait_window.sh"
+
 "$example" &
 pid=$!
 
-id=""
-for _ in $(seq 1 100); do
-  id="$(xdotool search --name '^WINDOW SWITCH$' 2>/dev/null | head -n 1)"
-  [ -n "$id" ] && break
-  kill -0 "$pid" 2>/dev/null || fail "the example ended before showing its window"
-  sleep 0.1
-done
-[ -n "$id" ] || fail "no window named WINDOW SWITCH"
+wait_window "WINDOW SWITCH" "$pid"
+id="$window_id"
 
 # "x y width height" of the window on the screen.
 geometry() {

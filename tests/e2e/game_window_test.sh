@@ -4,18 +4,13 @@
 set -uo pipefail
 game="$1"
 fail() { echo "FAIL: $*" >&2; kill -KILL "$pid" 2>/dev/null; exit 1; }
+source "$(dirname "$0")/wait_window.sh"
 
 "$game" &
 pid=$!
 
-id=""
-for _ in $(seq 1 100); do
-  id="$(xdotool search --name '^GAME TEST$' 2>/dev/null | head -n 1)"
-  [ -n "$id" ] && break
-  kill -0 "$pid" 2>/dev/null || fail "the game ended before showing its window"
-  sleep 0.1
-done
-[ -n "$id" ] || fail "no window named GAME TEST"
+wait_window "GAME TEST" "$pid"
+id="$window_id"
 
 info="$(xwininfo -id "$id")"
 field() { awk -F: -v k="$1" '$1 ~ k { gsub(/ /, "", $2); print $2 }' <<<"$info"; }
