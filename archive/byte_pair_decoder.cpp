@@ -133,7 +133,7 @@ void ForEachBlock(std::span<const std::uint8_t> packed, std::uint64_t cap, Block
     in.StartBlock();
     ReadTable(in, table);
     MeasureTable(in, table, cap);
-    const std::uint32_t count = hca::GetU32(in.Take(4).data());
+    const std::uint32_t count = vorn::hca::GetU32(in.Take(4).data());
     block(table, in.Take(count));
   }
 }

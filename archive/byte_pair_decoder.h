@@ -22,7 +22,7 @@
 // the expanded end are zero. Raises EHCAError when the stream is malformed or would expand to
 // more than Limit bytes; Packed's position is then unspecified and nothing else has changed.
 std::unique_ptr<TMemoryStream> DecodeBytePairs(TStream& Packed, std::int32_t SizeHint,
-                                               std::int64_t Limit = hca::kMaxEntrySize);
+                                               std::int64_t Limit = vorn::hca::kMaxEntrySize);
 
 // Expands Packed into a stream of exactly Size bytes, the length an archive directory gives
 // for the entry; any other expanded length raises EHCAError before anything is allocated.

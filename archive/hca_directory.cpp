@@ -25,7 +25,7 @@ void ReadExactly(TStream& Archive, void* Buffer, std::int64_t Count, What&& what
 }  // namespace
 
 bool IsArchiveHeader(const THCAHeader& Header) {
-  return std::equal(hca::kSignature.begin(), hca::kSignature.end(), Header.begin() + hca::kSignatureAt);
+  return std::equal(vorn::hca::kSignature.begin(), vorn::hca::kSignature.end(), Header.begin() + vorn::hca::kSignatureAt);
 }
 
 THCADirectory ReadArchiveDirectory(TStream& Archive) {
@@ -36,12 +36,12 @@ THCADirectory ReadArchiveDirectory(TStream& Archive) {
     throw EHCAError("Archive: the file ends inside its " + std::to_string(header.size()) + "-byte header");
 
   THCADirectory directory;
-  directory.Packed = hca::GetU32(&header[hca::kPackedFlagAt]) == hca::kPackedFlag;
-  const auto count = std::int32_t(hca::GetU32(&header[hca::kCountAt]));
+  directory.Packed = vorn::hca::GetU32(&header[vorn::hca::kPackedFlagAt]) == vorn::hca::kPackedFlag;
+  const auto count = std::int32_t(vorn::hca::GetU32(&header[vorn::hca::kCountAt]));
   if (count <= 0) return directory;
 
   // The count is checked against the file before the directory buffer is allocated.
-  const std::int64_t bytes = std::int64_t(count) * std::int64_t(hca::kEntrySize);
+  const std::int64_t bytes = std::int64_t(count) * std::int64_t(vorn::hca::kEntrySize);
   const std::int64_t held = Archive.Size() - Archive.Position();
   if (bytes > held)
     throw EHCAError("Archive: the directory of " + std::to_string(count) + " entries needs " + std::to_string(bytes) +
@@ -51,16 +51,16 @@ THCADirectory ReadArchiveDirectory(TStream& Archive) {
 
   directory.Entries.resize(std::size_t(count));
   for (std::size_t i = 0; i < directory.Entries.size(); ++i) {
-    const std::uint8_t* at = raw.data() + i * hca::kEntrySize;
+    const std::uint8_t* at = raw.data() + i * vorn::hca::kEntrySize;
     THCAEntry& entry = directory.Entries[i];
-    entry.DataOffset = hca::GetU32(at + hca::kEntryOffsetAt);
-    entry.PackedSize = hca::GetU32(at + hca::kEntryPackedSizeAt);
-    entry.Size = hca::GetU32(at + hca::kEntrySizeAt);
-    const auto* name = reinterpret_cast<const char*>(at + hca::kEntryNameAt);
-    const auto* end = static_cast<const char*>(std::memchr(name, 0, hca::kNameFieldSize));
+    entry.DataOffset = vorn::hca::GetU32(at + vorn::hca::kEntryOffsetAt);
+    entry.PackedSize = vorn::hca::GetU32(at + vorn::hca::kEntryPackedSizeAt);
+    entry.Size = vorn::hca::GetU32(at + vorn::hca::kEntrySizeAt);
+    const auto* name = reinterpret_cast<const char*>(at + vorn::hca::kEntryNameAt);
+    const auto* end = static_cast<const char*>(std::memchr(name, 0, vorn::hca::kNameFieldSize));
     if (!end)
       throw EHCAError("Archive: the name of entry " + std::to_string(i) + " has no ending zero within its " +
-                      std::to_string(hca::kNameFieldSize) + " bytes");
+                      std::to_string(vorn::hca::kNameFieldSize) + " bytes");
     entry.Name.assign(name, end);
   }
   return directory;

@@ -13,7 +13,7 @@
 #include "archive/hca_format.h"
 #include "framework/streams.h"
 
-using THCAHeader = std::array<std::uint8_t, hca::kHeaderSize>;
+using THCAHeader = std::array<std::uint8_t, vorn::hca::kHeaderSize>;
 
 struct THCAEntry {
   std::uint32_t DataOffset = 0;

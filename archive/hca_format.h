@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace hca {
+namespace vorn::hca {
 
 inline constexpr std::size_t kHeaderSize = 256;
 inline constexpr std::size_t kEntrySize = 268;
@@ -37,4 +37,4 @@ inline void PutU32(std::uint8_t* p, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = std::uint8_t(v >> (8 * i));
 }
 
-}  // namespace hca
+}  // namespace vorn::hca

@@ -22,7 +22,7 @@
 // Reads the archive from the stream's position and returns the first entry named EntryName
 // (compared without case, in CP932). An entry whose data offset is 0 counts as missing.
 std::unique_ptr<TMemoryStream> ReadArchiveEntry(TStream& Archive, const std::string& EntryName,
-                                                std::int64_t MaxEntrySize = hca::kMaxEntrySize);
+                                                std::int64_t MaxEntrySize = vorn::hca::kMaxEntrySize);
 
 // ReadArchiveEntry of the file ArchiveName, which is closed again whatever happens; a file that
 // cannot be opened raises the framework's EFOpenError.

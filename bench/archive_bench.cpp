@@ -34,18 +34,18 @@ Bytes ReadDataFile(const std::string& name) {
 // A 640x480 24-bit BMP whose rows are the chip sheet's rows side by side: picture-like data
 // with the sheet's colours, large enough that per-entry costs vanish.
 Bytes TiledPicture(const Bytes& sheet) {
-  const auto get32 = [&](std::size_t at) { return hca::GetU32(&sheet[at]); };
+  const auto get32 = [&](std::size_t at) { return vorn::hca::GetU32(&sheet[at]); };
   const std::size_t offBits = get32(10), sheetWidth = get32(18), sheetHeight = get32(22);
   const std::size_t sheetRow = (sheetWidth * 3 + 3) & ~std::size_t(3);
   constexpr std::size_t kWidth = 640, kHeight = 480, kRow = kWidth * 3;
   Bytes bmp(sheet.begin(), sheet.begin() + std::ptrdiff_t(offBits));
-  hca::PutU32(&bmp[18], kWidth);
-  hca::PutU32(&bmp[22], kHeight);
+  vorn::hca::PutU32(&bmp[18], kWidth);
+  vorn::hca::PutU32(&bmp[22], kHeight);
   for (std::size_t y = 0; y < kHeight; ++y) {
     const std::uint8_t* src = &sheet[offBits + (y % sheetHeight) * sheetRow];
     for (std::size_t x = 0; x < kRow; ++x) bmp.push_back(src[(x + y / sheetHeight * 48) % (sheetWidth * 3)]);
   }
-  hca::PutU32(&bmp[2], std::uint32_t(bmp.size()));
+  vorn::hca::PutU32(&bmp[2], std::uint32_t(bmp.size()));
   return bmp;
 }
 

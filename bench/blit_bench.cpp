@@ -27,7 +27,7 @@ namespace {
 
 using bench::Comparison;
 using bench::Register;
-using plat::PixelLayout;
+using vorn::plat::PixelLayout;
 
 struct Format {
   const char* name;
@@ -52,7 +52,7 @@ Surface MakeSurface(const Format& f, int w, int h) {
   return s;
 }
 
-plat::PixelBuffer View(const Surface& s, PixelLayout layout) {
+vorn::plat::PixelBuffer View(const Surface& s, PixelLayout layout) {
   return {static_cast<BYTE*>(s->pixels), s->pitch, s->w, s->h, layout, nullptr};
 }
 
@@ -72,7 +72,7 @@ void PaintSprites(const Format& f, const Surface& s, int cell, DWORD key, std::u
           const int dx = 2 * (x - cx) + 1 - cell, dy = 2 * (y - cy) + 1 - cell;
           DWORD v = key;
           if (dx * dx + dy * dy <= 4 * radius * radius) {
-            do v = plat::PackRGB(f.layout, BYTE(rng()), BYTE(rng()), BYTE(rng()));
+            do v = vorn::plat::PackRGB(f.layout, BYTE(rng()), BYTE(rng()), BYTE(rng()));
             while (v == key);
           }
           Store(s, x, y, v);
@@ -89,8 +89,8 @@ struct Scene {
 
   explicit Scene(const Format& format)
       : f(format),
-        key(plat::PackRGB(f.layout, 255, 0, 255)),
-        fillColour(plat::PackRGB(f.layout, 40, 60, 90)),  // bytes differ, so no byte fill applies
+        key(vorn::plat::PackRGB(f.layout, 255, 0, 255)),
+        fillColour(vorn::plat::PackRGB(f.layout, 40, 60, 90)),  // bytes differ, so no byte fill applies
         work(MakeSurface(f, 320, 240)),
         sheet(MakeSurface(f, 80, 16)),
         sprite(MakeSurface(f, 64, 64)),
@@ -109,20 +109,20 @@ struct Scene {
     }
   }
 
-  plat::BlitParams Keyed(const SDL_Rect& s, const SDL_Rect& d) const {
+  vorn::plat::BlitParams Keyed(const SDL_Rect& s, const SDL_Rect& d) const {
     const RECT dst{d.x, d.y, d.x + d.w, d.y + d.h};
     return {{s.x, s.y, s.x + s.w, s.y + s.h}, dst, dst, true, key, key};
   }
 
   std::size_t WorkBytes() const { return std::size_t(work->pitch) * work->h; }
 
-  void OursFill() const { plat::Fill(View(work, f.layout), {0, 0, 320, 240}, fillColour); }
+  void OursFill() const { vorn::plat::Fill(View(work, f.layout), {0, 0, 320, 240}, fillColour); }
   void SdlFill() const { SDL_FillRect(work.get(), nullptr, fillColour); }
   void Memset() const { std::memset(work->pixels, int(fillColour & 0xFF), WorkBytes()); }
 
   void OursTiles() const {
-    const plat::PixelBuffer dst = View(work, f.layout), src = View(sheet, f.layout);
-    for (int i = 0; i < 25; ++i) plat::Blit(dst, src, Keyed(tileSrc[i], tileDst[i]));
+    const vorn::plat::PixelBuffer dst = View(work, f.layout), src = View(sheet, f.layout);
+    for (int i = 0; i < 25; ++i) vorn::plat::Blit(dst, src, Keyed(tileSrc[i], tileDst[i]));
   }
   void SdlTiles() const {
     for (int i = 0; i < 25; ++i) {
@@ -132,7 +132,7 @@ struct Scene {
   }
 
   void OursStretch(const Surface& src, const Surface& dst) const {
-    plat::Blit(View(dst, f.layout), View(src, f.layout), Keyed({0, 0, src->w, src->h}, {0, 0, dst->w, dst->h}));
+    vorn::plat::Blit(View(dst, f.layout), View(src, f.layout), Keyed({0, 0, src->w, src->h}, {0, 0, dst->w, dst->h}));
   }
   void SdlStretch(const Surface& src, const Surface& dst) const {
     SDL_Rect d{0, 0, dst->w, dst->h};
@@ -140,7 +140,7 @@ struct Scene {
   }
   // The work surface onto the lower-right quarter of the 640x480 buffer, unscaled.
   void OursCopy() const {
-    plat::Blit(View(big, f.layout), View(frame, f.layout), Keyed({0, 0, 320, 240}, {320, 240, 320, 240}));
+    vorn::plat::Blit(View(big, f.layout), View(frame, f.layout), Keyed({0, 0, 320, 240}, {320, 240, 320, 240}));
   }
   void SdlCopy() const {
     SDL_Rect d{320, 240, 320, 240};

@@ -55,7 +55,7 @@ class TBenchForm : public TForm {
   TVorn* Vorn1 = nullptr;
 };
 
-plat::HeadlessBackend* gBackend = nullptr;  // the backend of the form being made
+vorn::plat::HeadlessBackend* gBackend = nullptr;  // the backend of the form being made
 
 const bool registered = [] {
   RegisterComponentClass<TBenchForm>("TBenchForm", "TForm")
@@ -172,8 +172,8 @@ struct Scene {
   const Scratch& bitmap;
 
   // Ours.
-  std::shared_ptr<plat::HeadlessBackend> backend = std::make_shared<plat::HeadlessBackend>();
-  std::shared_ptr<plat::VirtualAdapter> adapter;
+  std::shared_ptr<vorn::plat::HeadlessBackend> backend = std::make_shared<vorn::plat::HeadlessBackend>();
+  std::shared_ptr<vorn::plat::VirtualAdapter> adapter;
   TBenchForm* form = nullptr;
   std::unique_ptr<TVornSurface> chips, work, loaded;
   TMemoryStream memory;
@@ -187,10 +187,10 @@ struct Scene {
 
   Scene(const Format& format, const std::string& chipsPath, const Scratch& bmp, TTF_Font* ttf)
       : f(format), chipsFile(chipsPath), bitmap(bmp), font(ttf) {
-    plat::AdapterConfig config = plat::StandardAdapterConfig();
+    vorn::plat::AdapterConfig config = vorn::plat::StandardAdapterConfig();
     config.desktop = {1280, 1024, f.depth, 60};
-    adapter = std::make_shared<plat::VirtualAdapter>(std::move(config), backend);
-    plat::InstallAdapter(adapter);
+    adapter = std::make_shared<vorn::plat::VirtualAdapter>(std::move(config), backend);
+    vorn::plat::InstallAdapter(adapter);
     gBackend = backend.get();
     Application.CreateForm(form);
     TVorn& vorn = *form->Vorn1;
@@ -387,8 +387,8 @@ std::string CanvasFontFile() {
   LOGFONTA lf{};
   lf.lfHeight = font.Height;
   std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", font.Name.c_str());
-  plat::gdi::FontMatch match;
-  return plat::gdi::MatchFont(lf, match) ? match.file : std::string();
+  vorn::plat::gdi::FontMatch match;
+  return vorn::plat::gdi::MatchFont(lf, match) ? match.file : std::string();
 }
 
 }  // namespace

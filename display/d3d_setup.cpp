@@ -37,7 +37,7 @@ constexpr std::array<DeviceCandidate, 6> kCandidates{{
 void TVorn::SetUp3D(std::int32_t Width, std::int32_t Height, bool AFullScreen) {
   CheckResult(DDraw->QueryInterface(IID_IDirect3D7, D3D.PutVoid()), "Direct3Dオブジェクトの作成に失敗しました");
   if (!D3DRM) {
-    plat::ComPtr<IDirect3DRM> first;
+    vorn::plat::ComPtr<IDirect3DRM> first;
     if (CheckResult(Direct3DRMCreate(first.Put()), "Direct3DRMオブジェクトの作成に失敗しました") == DD_OK)
       CheckResult(first->QueryInterface(IID_IDirect3DRM3, D3DRM.PutVoid()), "Direct3DRM3オブジェクトの作成に失敗しました");
   }

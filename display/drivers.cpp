@@ -27,14 +27,14 @@ std::string CutDriverText(const std::string& Text) {
 
 struct NamedDriverSearch {
   std::string wanted;
-  plat::ComPtr<IDirectDraw7> result;
+  vorn::plat::ComPtr<IDirectDraw7> result;
 };
 
 BOOL MatchNamedDriver(GUID* Guid, const char* Description, const char* Name, LPVOID Context) {
   auto& search = *static_cast<NamedDriverSearch*>(Context);
   const std::string text = DriverText(Description, Name);
   if (text != search.wanted) return TRUE;
-  plat::ComPtr<IDirectDraw7> dd;
+  vorn::plat::ComPtr<IDirectDraw7> dd;
   if (DirectDrawCreateEx(Guid, dd.PutVoid(), IID_IDirectDraw7, nullptr) != DD_OK) return TRUE;
   DetailedLog("DirectDrawオブジェクトを作成しました");
   // A 64-bit reference does not fit eight digits: it is written in full, eight at least.
@@ -63,7 +63,7 @@ BOOL EnumDriverNames(GUID*, const char* Description, const char* Name, LPVOID Co
   return TRUE;
 }
 
-plat::ComPtr<IDirectDraw7> TVorn::CreateNamedDriver(const std::string& DriverText) {
+vorn::plat::ComPtr<IDirectDraw7> TVorn::CreateNamedDriver(const std::string& DriverText) {
   NamedDriverSearch search{CutDriverText(DriverText), nullptr};
   DirectDrawEnumerateA(MatchNamedDriver, &search);
   return std::move(search.result);
@@ -72,7 +72,7 @@ plat::ComPtr<IDirectDraw7> TVorn::CreateNamedDriver(const std::string& DriverTex
 BOOL FindHardware3DDriver(GUID* Guid, const char* Description, const char*, LPVOID Context) {
   DetailedLog(std::string("Enumerated DDraw Driver ... ") + (Description ? Description : ""));
   if (!Guid) return TRUE;  // the primary display driver
-  plat::ComPtr<IDirectDraw7> dd;
+  vorn::plat::ComPtr<IDirectDraw7> dd;
   // Without the halt option a driver whose object cannot be made is skipped: the capability
   // test needs the object.
   if (CheckResult(DirectDrawCreateEx(Guid, dd.PutVoid(), IID_IDirectDraw7, nullptr),
@@ -81,7 +81,7 @@ BOOL FindHardware3DDriver(GUID* Guid, const char* Description, const char*, LPVO
   DetailedLog("DirectDrawオブジェクトをテスト作成しました");
   if (HasHardware3D(dd.Get())) {
     DetailedLog("テスト作成されたDirectDrawオブジェクトを採用します");
-    *static_cast<plat::ComPtr<IDirectDraw7>*>(Context) = std::move(dd);
+    *static_cast<vorn::plat::ComPtr<IDirectDraw7>*>(Context) = std::move(dd);
     return FALSE;
   }
   dd.Release();
@@ -110,7 +110,7 @@ bool TVorn::CreateDepthBuffer(const GUID& DeviceGUID, bool InVideoMemory) {
   const std::int32_t width = BackBuffer->FWidth;
   const std::int32_t height = BackBuffer->FHeight;
   // The buffer of an earlier attempt goes first, so at most one is attached to the back buffer.
-  plat::ComPtr<IDirectDrawSurface7> earlier = DepthBuffer ? std::move(DepthBuffer->FSurface) : std::move(FDepthSurface);
+  vorn::plat::ComPtr<IDirectDrawSurface7> earlier = DepthBuffer ? std::move(DepthBuffer->FSurface) : std::move(FDepthSurface);
   DepthBuffer.reset();
   FDepthSurface = nullptr;
   if (earlier) {

@@ -122,8 +122,8 @@ void TVorn::ChangeDisplayMode(bool AFullScreen, std::int32_t Width, std::int32_t
   DetailedLog(Format("Caps:%.16X", hardware.dwCaps));
   const bool driver3D = hardware.dwCaps & DDCAPS_3D;
 
-  plat::ComPtr<IDirectDrawSurface7> primary;
-  plat::ComPtr<IDirectDrawSurface7> back;
+  vorn::plat::ComPtr<IDirectDrawSurface7> primary;
+  vorn::plat::ComPtr<IDirectDrawSurface7> back;
   const bool made = AFullScreen ? SetUpFullScreen(Width, Height, ABitDepth, ARefreshRate, driver3D, primary, back)
                                 : SetUpWindow(Width, Height, driver3D, primary, back);
   if (!made || !AttachClipper(primary.Get())) return;
@@ -174,8 +174,8 @@ bool TVorn::CreateDefaultDriver() {
 }
 
 bool TVorn::SetUpFullScreen(std::int32_t Width, std::int32_t Height, std::int32_t ABitDepth, std::int32_t ARefreshRate,
-                            bool Driver3D, plat::ComPtr<IDirectDrawSurface7>& primary,
-                            plat::ComPtr<IDirectDrawSurface7>& back) {
+                            bool Driver3D, vorn::plat::ComPtr<IDirectDrawSurface7>& primary,
+                            vorn::plat::ComPtr<IDirectDrawSurface7>& back) {
   TForm& form = OwnerForm();
   form.SetBoundsRect(Rect(0, 0, Width, Height));
   if (CheckResult(DDraw->SetCooperativeLevel(WindowHandle, kFullScreenCooperation), kCooperationFailed) != DD_OK)
@@ -198,7 +198,7 @@ bool TVorn::SetUpFullScreen(std::int32_t Width, std::int32_t Height, std::int32_
 }
 
 bool TVorn::SetUpWindow(std::int32_t Width, std::int32_t Height, bool Driver3D,
-                        plat::ComPtr<IDirectDrawSurface7>& primary, plat::ComPtr<IDirectDrawSurface7>& back) {
+                        vorn::plat::ComPtr<IDirectDrawSurface7>& primary, vorn::plat::ComPtr<IDirectDrawSurface7>& back) {
   if (CheckResult(DDraw->SetCooperativeLevel(WindowHandle, DDSCL_NORMAL), kCooperationFailed) != DD_OK) return false;
   Hardware3D = Driver3D && GetDesktopBitDepth() > 8;
   DDSURFACEDESC2 primaryDesc = SurfaceRequest(DDSD_CAPS, DDSCAPS_PRIMARYSURFACE);

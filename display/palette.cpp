@@ -20,8 +20,8 @@ static_assert(offsetof(TLogPalette256, palPalEntry) == offsetof(LOGPALETTE, palP
 // A context of the screen for the length of a scope.
 class ScreenDC {
  public:
-  ScreenDC() : dc_(plat::CreateDisplayDC()) {}
-  ~ScreenDC() { plat::DestroySurfaceDC(dc_); }
+  ScreenDC() : dc_(vorn::plat::CreateDisplayDC()) {}
+  ~ScreenDC() { vorn::plat::DestroySurfaceDC(dc_); }
   ScreenDC(const ScreenDC&) = delete;
   ScreenDC& operator=(const ScreenDC&) = delete;
   HDC Get() const { return dc_; }

@@ -95,14 +95,14 @@ class TVorn : public TVornDisplay {
 
   // Public state beyond what surfaces read (TVornDisplay).
   TVornPaletteEntries PaletteEntries{};
-  plat::ComPtr<IDirect3D7> D3D;
-  plat::ComPtr<IDirect3DRM3> D3DRM;
-  plat::ComPtr<IDirect3DRMDevice3> D3DRMDevice;
-  plat::ComPtr<IDirect3DRMViewport2> D3DRMViewport;
+  vorn::plat::ComPtr<IDirect3D7> D3D;
+  vorn::plat::ComPtr<IDirect3DRM3> D3DRM;
+  vorn::plat::ComPtr<IDirect3DRMDevice3> D3DRMDevice;
+  vorn::plat::ComPtr<IDirect3DRMViewport2> D3DRMViewport;
   // The camera frame of the Retained Mode viewport. Nothing sets it: assign a frame (for
   // instance made with D3DRM->CreateFrame in OnInit) before a ChangeDisplayMode, and that
   // set-up and every later one in a window make a viewport on it.
-  plat::ComPtr<IDirect3DRMFrame3> Camera;
+  vorn::plat::ComPtr<IDirect3DRMFrame3> Camera;
   std::int32_t DeviceKind = 0;
   bool Hardware3D = false;
   std::unique_ptr<TStringList> Drivers;
@@ -125,7 +125,7 @@ class TVorn : public TVornDisplay {
   // Drivers and depth buffers.
   // The display object of the first driver whose text ("description (name)") equals
   // DriverText, compared by its first 255 bytes and with letter case; nil when none is made.
-  plat::ComPtr<IDirectDraw7> CreateNamedDriver(const std::string& DriverText);
+  vorn::plat::ComPtr<IDirectDraw7> CreateNamedDriver(const std::string& DriverText);
   // Attaches a Z (or, with MakeStencilBuffer, stencil) buffer of a format the device type
   // offers to the back buffer, replacing the one of an earlier attempt. False when it cannot be
   // made or attached; true also when D3DOptions ask for no depth buffer.
@@ -156,9 +156,9 @@ class TVorn : public TVornDisplay {
   // Steps of ChangeDisplayMode; each returns false when a failed step stops the set-up.
   bool CreateDefaultDriver();
   bool SetUpFullScreen(std::int32_t Width, std::int32_t Height, std::int32_t BitDepth, std::int32_t RefreshRate,
-                       bool Driver3D, plat::ComPtr<IDirectDrawSurface7>& primary, plat::ComPtr<IDirectDrawSurface7>& back);
-  bool SetUpWindow(std::int32_t Width, std::int32_t Height, bool Driver3D, plat::ComPtr<IDirectDrawSurface7>& primary,
-                   plat::ComPtr<IDirectDrawSurface7>& back);
+                       bool Driver3D, vorn::plat::ComPtr<IDirectDrawSurface7>& primary, vorn::plat::ComPtr<IDirectDrawSurface7>& back);
+  bool SetUpWindow(std::int32_t Width, std::int32_t Height, bool Driver3D, vorn::plat::ComPtr<IDirectDrawSurface7>& primary,
+                   vorn::plat::ComPtr<IDirectDrawSurface7>& back);
   bool AttachClipper(IDirectDrawSurface7* primary);
   bool CreatePalette(IDirectDrawSurface7* primary, IDirectDrawSurface7* back);
   bool CreateDriver(bool AFullScreen, const std::string& DriverName);
@@ -181,7 +181,7 @@ class TVorn : public TVornDisplay {
   WNDPROC FWndProcInstance = NullWndProc;
 
   // The depth surface of the latest attempt while it is not (yet) wrapped as DepthBuffer.
-  plat::ComPtr<IDirectDrawSurface7> FDepthSurface;
+  vorn::plat::ComPtr<IDirectDrawSurface7> FDepthSurface;
 
   std::vector<TVornSurfaceKeeper> FSurfaceKeepers;
   std::vector<TextureKeeper> FTextureKeepers;
@@ -199,7 +199,7 @@ void FillPaletteEntries(TVornPaletteEntries& Entries, bool Use3D, bool FullScree
 // DirectDrawEnumerateA callback that fills the display's driver list (context: a TStringList):
 // one "description (name)" text per driver, in enumeration order.
 BOOL EnumDriverNames(GUID* Guid, const char* Description, const char* Name, LPVOID Context);
-// DirectDrawEnumerateA callback (context: the plat::ComPtr<IDirectDraw7> to fill) that adopts
+// DirectDrawEnumerateA callback (context: the vorn::plat::ComPtr<IDirectDraw7> to fill) that adopts
 // the display object of the first secondary driver with 3D hardware.
 BOOL FindHardware3DDriver(GUID* Guid, const char* Description, const char* Name, LPVOID Context);
 // The driver reports 3D (DDCAPS_3D) and textures (DDSCAPS_TEXTURE) in its own capabilities.

@@ -86,7 +86,7 @@ TVorn::TVorn(TComponent* AOwner) : TVornDisplay(AOwner) {
 
   // A program that installed no adapter gets the real display's, as the input component gets
   // the real devices; without one every display call would fail with nothing on screen.
-  if (!plat::CurrentAdapter()) plat::sdl::InstallDisplayAdapter();
+  if (!vorn::plat::CurrentAdapter()) vorn::plat::sdl::InstallDisplayAdapter();
 
   RefreshRate = 0;
   FNextID = 0;

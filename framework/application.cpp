@@ -26,20 +26,20 @@ std::vector<TApplication*>& Applications() {
 
 extern "C" void OnTerminationSignal(int) { vorn::ws::RequestQuit(); }
 
-void InstallSignalHandlers() {
-  struct sigaction action {};
-  action.sa_handler = OnTerminationSignal;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-}
-
 extern "C" void DoneApplicationAtExit() {
   vorn::detail::NoteProgramEnding();
   DoneApplication();
 }
 
 }  // namespace
+
+void vorn::CatchTerminationSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnTerminationSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
 
 TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) { Applications().push_back(this); }
 
@@ -55,7 +55,7 @@ void TApplication::Initialize() {
     once = true;
     // First: starting the window system takes a while, and a SIGTERM meanwhile must still end
     // the program in order.
-    InstallSignalHandlers();
+    vorn::CatchTerminationSignals();
     std::atexit(DoneApplicationAtExit);
   }
   vorn::ws::EnsureVideo();

@@ -75,6 +75,14 @@ extern TApplication Application;
 // (registered by Initialize) and in Halt. Safe to call more than once.
 void DoneApplication();
 
+namespace vorn {
+// Makes SIGINT and SIGTERM ask the application to end in order, as closing the main form does.
+// Initialize calls it first of all; a program that wants signals caught while its libraries
+// still start up calls it earlier, from its own .preinit_array entry. Async-signal-safe state
+// only, so it may run before any static initialiser.
+void CatchTerminationSignals();
+}  // namespace vorn
+
 template <class T>
 void TApplication::CreateForm(T*& Reference) {
   vorn::detail::ConstructionGuard guard;

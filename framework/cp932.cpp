@@ -14,7 +14,7 @@ namespace {
 // a malformed byte counts alone.
 size_t Utf8SequenceLength(std::string_view s) {
   std::string_view rest = s;
-  plat::gdi::NextCodePoint(rest);
+  vorn::plat::gdi::NextCodePoint(rest);
   return s.size() - rest.size();
 }
 

@@ -24,8 +24,8 @@ class Machine {
  public:
   Machine() : file_("/tmp/vorn-bmp-fuzz-" + std::to_string(::getpid()) + ".bmp") {
     vorn::Switches = TVornLogSwitches{false, true, true};
-    for (plat::PixelLayout layout : {plat::PixelLayout::Pal8, plat::PixelLayout::RGB565,
-                                     plat::PixelLayout::RGB888, plat::PixelLayout::ARGB8888}) {
+    for (vorn::plat::PixelLayout layout : {vorn::plat::PixelLayout::Pal8, vorn::plat::PixelLayout::RGB565,
+                                     vorn::plat::PixelLayout::RGB888, vorn::plat::PixelLayout::ARGB8888}) {
       HRESULT hr = DD_OK;
       surfaces_.push_back(std::make_unique<TVornGenSurface>(nullptr, machine_.Offscreen(7, 5, layout, &hr), 7, 5));
     }
@@ -51,7 +51,7 @@ class Machine {
   }
 
  private:
-  vorn_test::HeadlessMachine machine_;
+  vorn::test::HeadlessMachine machine_;
   std::vector<std::unique_ptr<TVornGenSurface>> surfaces_;
   std::string file_;
   unsigned loads_ = 0;

@@ -18,7 +18,7 @@ constexpr std::int64_t kLimit = 1 << 14;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 4) return 0;
-  const auto hint = std::int32_t(hca::GetU32(data) % kLimit);
+  const auto hint = std::int32_t(vorn::hca::GetU32(data) % kLimit);
   TMemoryStream packed;
   packed.WriteBuffer(data + 4, std::int64_t(size - 4));
   packed.SetPosition(0);

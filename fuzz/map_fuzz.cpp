@@ -35,7 +35,7 @@ namespace {
 class Game {
  public:
   Game()
-      : adapter_(std::make_shared<plat::VirtualAdapter>(plat::StandardAdapterConfig(),
+      : adapter_(std::make_shared<vorn::plat::VirtualAdapter>(vorn::plat::StandardAdapterConfig(),
                                                         std::make_shared<game_test::PlacedWindows>())) {
     if (::chdir(VORN_SOURCE_DIR) != 0) {  // the form reads data/ from the working folder
       std::perror(VORN_SOURCE_DIR);
@@ -44,19 +44,19 @@ class Game {
     script_.RecordCalls = false;
     SetDirectInputFactory(script_.Factory());
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    plat::InstallAdapter(adapter_);
+    vorn::plat::InstallAdapter(adapter_);
     Application.Initialize();
     Application.CreateForm(Form1);
     if (!Form1 || !Form1->WorkSurface) std::abort();  // the sample data must load
     Form1->Vorn1->VsyncAtWindowed = false;
     vorn::Switches = TVornLogSwitches{false, false, false};
-    Vnidex::Switches.HaltOnError = false;
+    vorn::vnidex::Switches.HaltOnError = false;
   }
   // The form goes first: its input devices belong to the script.
   ~Game() {
     if (Form1) Form1->Free();
     Form1 = nullptr;
-    plat::InstallAdapter(nullptr);
+    vorn::plat::InstallAdapter(nullptr);
   }
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
@@ -88,7 +88,7 @@ class Game {
 
  private:
   TScriptedInput script_;
-  std::shared_ptr<plat::VirtualAdapter> adapter_;
+  std::shared_ptr<vorn::plat::VirtualAdapter> adapter_;
 };
 
 Game& TheGame() {

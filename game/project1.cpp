@@ -7,11 +7,18 @@
 #include "game/unit1.h"
 #include "platform/sdl/sdl_backend.h"
 
+namespace {
+// Runs before the initialisers of every library the game loads (SDL alone brings dozens), so a
+// SIGTERM during start-up already ends the game in order instead of killing it.
+void CatchSignalsFirst(int, char**, char**) { vorn::CatchTerminationSignals(); }
+[[gnu::used, gnu::section(".preinit_array")]] void (*catchSignalsFirst)(int, char**, char**) = CatchSignalsFirst;
+}  // namespace
+
 int main() {
   try {
     Application.Initialize();
     // The display component takes its display objects from the current adapter: the real one.
-    const auto adapter = plat::sdl::InstallDisplayAdapter();
+    const auto adapter = vorn::plat::sdl::InstallDisplayAdapter();
     Application.CreateForm(Form1);
     Application.Run();
   } catch (const std::exception& e) {

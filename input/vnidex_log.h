@@ -24,10 +24,10 @@ struct TVNIDLogSwitches {
   bool ExceptOnError = false;
 };
 
-namespace Vnidex {
+namespace vorn::vnidex {
 inline TVNIDLogSwitches Switches;
 inline TDebugLogFile LogFile{"vnid.debug"};
-}  // namespace Vnidex
+}  // namespace vorn::vnidex
 
 // Copies every member of the set into the unit's switches.
 void ApplyVNIDDebugOption(TVNIDDebugOption option);

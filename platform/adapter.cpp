@@ -7,7 +7,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/objects.h"
 
-namespace plat {
+namespace vorn::plat {
 
 namespace {
 
@@ -203,4 +203,4 @@ std::shared_ptr<VirtualAdapter> InstallAdapter(std::shared_ptr<VirtualAdapter> a
   return std::exchange(Installed(), std::move(adapter));
 }
 
-}  // namespace plat
+}  // namespace vorn::plat

@@ -20,7 +20,7 @@
 
 struct IDirectDrawSurface7;
 
-namespace plat {
+namespace vorn::plat {
 
 class SurfaceImpl;
 
@@ -169,4 +169,4 @@ class ScopedAdapter {
   std::shared_ptr<VirtualAdapter> previous_;
 };
 
-}  // namespace plat
+}  // namespace vorn::plat

@@ -6,7 +6,7 @@
 
 #include "platform/pixel_buffer.h"
 
-namespace plat {
+namespace vorn::plat {
 
 struct DisplayMode;
 
@@ -47,4 +47,4 @@ class Backend {
   std::function<void()> displayLost_;
 };
 
-}  // namespace plat
+}  // namespace vorn::plat

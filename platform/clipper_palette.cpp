@@ -4,7 +4,7 @@
 #include "platform/gdi/system_palette.h"
 #include "platform/objects.h"
 
-namespace plat {
+namespace vorn::plat {
 
 HRESULT ClipperImpl::QueryInterface(REFIID iid, void** object) {
   return QueryOwn(iid, object, {&IID_IDirectDrawClipper});
@@ -65,4 +65,4 @@ void PaletteImpl::ShowOnScreen() const {
     SetSystemPaletteEntries(kStatic, 256 - 2 * kStatic, entries_.data() + kStatic);
 }
 
-}  // namespace plat
+}  // namespace vorn::plat

@@ -21,7 +21,7 @@ struct IUnknown {
   ~IUnknown() = default;  // objects die through Release, never through a base pointer
 };
 
-namespace plat {
+namespace vorn::plat {
 
 // Owns one reference. Release() hands back the count that the object's Release returned and
 // leaves the handle nil; the destructor releases silently.
@@ -161,4 +161,4 @@ Impl* NewObject(Args&&... args) {
   return new Impl(std::forward<Args>(args)...);
 }
 
-}  // namespace plat
+}  // namespace vorn::plat

@@ -5,7 +5,7 @@
 #include "platform/d3d.h"
 #include "platform/objects.h"
 
-namespace plat {
+namespace vorn::plat {
 
 namespace {
 
@@ -107,4 +107,4 @@ class Direct3DImpl final : public RefCounted<IDirect3D7> {
 
 IDirect3D7* NewDirect3D(std::shared_ptr<DeviceState> device) { return NewObject<Direct3DImpl>(std::move(device)); }
 
-}  // namespace plat
+}  // namespace vorn::plat

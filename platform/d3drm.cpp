@@ -4,7 +4,7 @@
 
 #include "platform/objects.h"
 
-namespace plat {
+namespace vorn::plat {
 
 namespace {
 
@@ -127,13 +127,13 @@ class RetainedModeImpl final : public RefCounted<IDirect3DRM3> {
 
 }  // namespace
 
-}  // namespace plat
+}  // namespace vorn::plat
 
 HRESULT Direct3DRMCreate(IDirect3DRM** object) {
   if (!object) return DDERR_INVALIDPARAMS;
   *object = nullptr;
-  auto adapter = plat::CurrentAdapter();
-  if (HRESULT hr = plat::Fault(adapter, "Direct3DRMCreate"); FAILED(hr)) return hr;
-  *object = plat::NewObject<plat::RetainedModeImpl>(std::move(adapter));
+  auto adapter = vorn::plat::CurrentAdapter();
+  if (HRESULT hr = vorn::plat::Fault(adapter, "Direct3DRMCreate"); FAILED(hr)) return hr;
+  *object = vorn::plat::NewObject<vorn::plat::RetainedModeImpl>(std::move(adapter));
   return DD_OK;
 }

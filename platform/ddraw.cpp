@@ -5,7 +5,7 @@
 #include "platform/d3d.h"
 #include "platform/objects.h"
 
-namespace plat {
+namespace vorn::plat {
 
 IDirect3D7* NewDirect3D(std::shared_ptr<DeviceState> device);  // d3d.cpp
 
@@ -304,9 +304,9 @@ HRESULT DirectDrawImpl::EnumDisplayModes(DWORD flags, DDSURFACEDESC2* filter, LP
 
 }  // namespace
 
-}  // namespace plat
+}  // namespace vorn::plat
 
-using namespace plat;
+using namespace vorn::plat;
 
 HRESULT DirectDrawEnumerateA(LPDDENUMCALLBACKA callback, LPVOID context) {
   if (!callback) return DDERR_INVALIDPARAMS;

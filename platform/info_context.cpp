@@ -10,17 +10,17 @@ char displayContext;
 HDC DisplayContext() { return reinterpret_cast<HDC>(&displayContext); }
 }  // namespace
 
-bool plat::IsInformationContext(HDC dc) { return dc && dc == DisplayContext(); }
+bool vorn::plat::IsInformationContext(HDC dc) { return dc && dc == DisplayContext(); }
 
 HDC CreateICA(const char* driver, const char*, const char*, const void*) {
-  if (!driver || strcasecmp(driver, "DISPLAY") != 0 || !plat::CurrentAdapter()) return nullptr;
+  if (!driver || strcasecmp(driver, "DISPLAY") != 0 || !vorn::plat::CurrentAdapter()) return nullptr;
   return DisplayContext();
 }
 
 int GetDeviceCaps(HDC dc, int index) {
-  const auto adapter = plat::CurrentAdapter();
-  if (!plat::IsInformationContext(dc) || !adapter) return 0;
-  const plat::DisplayMode& mode = adapter->CurrentMode();
+  const auto adapter = vorn::plat::CurrentAdapter();
+  if (!vorn::plat::IsInformationContext(dc) || !adapter) return 0;
+  const vorn::plat::DisplayMode& mode = adapter->CurrentMode();
   const bool palettized = mode.bitsPerPixel == 8;
   switch (index) {
     case HORZRES: return int(mode.width);

@@ -9,7 +9,7 @@
 #include "platform/blit/blit.h"
 #include "platform/ddraw.h"
 
-namespace plat {
+namespace vorn::plat {
 
 class SurfaceImpl;
 
@@ -188,4 +188,4 @@ SurfaceImpl* Impl(IDirectDrawSurface7* surface);
 ClipperImpl* Impl(IDirectDrawClipper* clipper);
 PaletteImpl* Impl(IDirectDrawPalette* palette);
 
-}  // namespace plat
+}  // namespace vorn::plat

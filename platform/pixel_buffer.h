@@ -7,7 +7,7 @@
 
 #include "platform/wintypes.h"
 
-namespace plat {
+namespace vorn::plat {
 
 enum class PixelLayout : std::uint8_t {
   Pal8,      // 8-bit palette index
@@ -121,4 +121,4 @@ static_assert(ExpandChannel(0x1F, 0x1F) == 0xFF && ExpandChannel(0x10, 0x1F) == 
 static_assert(ExpandChannel(0xABCDEF12, 0xFFFFFFFF) == 0xAB && ExpandChannel(0x80000000, 0x80000000) == 0xFF);
 static_assert(ExpandChannel(0x3FF, 0x3FF) == 0xFF && ExpandChannel(0x1, 0x1) == 0xFF);
 
-}  // namespace plat
+}  // namespace vorn::plat

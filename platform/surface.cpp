@@ -7,7 +7,7 @@
 #include "platform/gdi/system_palette.h"
 #include "platform/objects.h"
 
-namespace plat {
+namespace vorn::plat {
 
 namespace {
 
@@ -289,4 +289,4 @@ HRESULT SurfaceImpl::Restore() {
 
 void SurfaceImpl::AttachBackBuffer(SurfaceImpl* back) { backBuffer_ = Held<SurfaceImpl>(back); }
 
-}  // namespace plat
+}  // namespace vorn::plat

@@ -5,7 +5,7 @@
 #include "platform/blit/blit.h"
 #include "platform/objects.h"
 
-namespace plat {
+namespace vorn::plat {
 
 namespace {
 
@@ -180,7 +180,7 @@ HRESULT SurfaceImpl::Blt(RECT* dstRect, IDirectDrawSurface7* srcSurface, RECT* s
   if ((caps_ & DDSCAPS_PRIMARYSURFACE) && Defer(src, s, p)) return DD_OK;
   src->Settle();
   PrepareWrite(false);
-  plat::Blit(View(), src->View(), p);
+  vorn::plat::Blit(View(), src->View(), p);
   Present(clip);
   return DD_OK;
 }
@@ -209,4 +209,4 @@ void SurfaceImpl::FlipToFront() {
   Present(Bounds());
 }
 
-}  // namespace plat
+}  // namespace vorn::plat

@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace bmp_rows_detail;
+using namespace vorn::bmp_rows_detail;
 
 // 8-bit files: each index stands for the value its table entry was converted to once.
 template <int DstBytes>

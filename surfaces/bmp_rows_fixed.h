@@ -10,7 +10,7 @@
 
 #include "surfaces/bmp_rows.h"
 
-namespace bmp_rows_detail {
+namespace vorn::bmp_rows_detail {
 
 // A channel as AnalyzeChannelMask describes it: lowest set bit (32 for an empty mask) and the
 // low bits of an 8-bit component dropped to fit.
@@ -110,4 +110,4 @@ TBmpRowConverter::Routine PickFormat(const TVornPixelChannels& ch, std::int32_t 
 TBmpRowConverter::Routine VectorRowFor(std::int32_t SrcBytes, const TVornPixelChannels& Channels,
                                        std::int32_t DstBytes);
 
-}  // namespace bmp_rows_detail
+}  // namespace vorn::bmp_rows_detail

@@ -12,7 +12,7 @@
 #pragma GCC push_options
 #pragma GCC target("ssse3")
 
-namespace bmp_rows_detail {
+namespace vorn::bmp_rows_detail {
 namespace {
 
 // The channel of Mask taken from 32-bit lanes whose component sits at bit Position: moved
@@ -96,14 +96,14 @@ TBmpRowConverter::Routine VectorRowFor(std::int32_t SrcBytes, const TVornPixelCh
   return nullptr;
 }
 
-}  // namespace bmp_rows_detail
+}  // namespace vorn::bmp_rows_detail
 
 #pragma GCC pop_options
 
 #else
 
-namespace bmp_rows_detail {
+namespace vorn::bmp_rows_detail {
 TBmpRowConverter::Routine VectorRowFor(std::int32_t, const TVornPixelChannels&, std::int32_t) { return nullptr; }
-}  // namespace bmp_rows_detail
+}  // namespace vorn::bmp_rows_detail
 
 #endif

@@ -17,7 +17,7 @@ DDSURFACEDESC2 EmptyDesc() {
 
 TVornGenSurface::TVornGenSurface(TVornDisplay* AOwner) : FOwner(AOwner) {}
 
-TVornGenSurface::TVornGenSurface(TVornDisplay* AOwner, plat::ComPtr<IDirectDrawSurface7> ASurface,
+TVornGenSurface::TVornGenSurface(TVornDisplay* AOwner, vorn::plat::ComPtr<IDirectDrawSurface7> ASurface,
                                  std::int32_t AWidth, std::int32_t AHeight)
     : FSurface(std::move(ASurface)), FWidth(AWidth), FHeight(AHeight), FOwner(AOwner) {
   FDesc = EmptyDesc();

@@ -22,7 +22,7 @@ class TVornGenSurface : public TObject {
  public:
   // Wraps ASurface (may be nil), taking over the caller's reference. The wrapper reads the
   // surface's description and channel layout; it leaves releasing to whoever made the surface.
-  TVornGenSurface(TVornDisplay* AOwner, plat::ComPtr<IDirectDrawSurface7> ASurface, std::int32_t AWidth,
+  TVornGenSurface(TVornDisplay* AOwner, vorn::plat::ComPtr<IDirectDrawSurface7> ASurface, std::int32_t AWidth,
                   std::int32_t AHeight);
   ~TVornGenSurface() override;
 
@@ -59,7 +59,7 @@ class TVornGenSurface : public TObject {
   // The raw value that Color becomes when drawn on this surface; 0 on a lost surface.
   DWORD ColorMatch(TColor Color);
 
-  plat::ComPtr<IDirectDrawSurface7> FSurface;
+  vorn::plat::ComPtr<IDirectDrawSurface7> FSurface;
   std::int32_t FWidth = 0;
   std::int32_t FHeight = 0;
   DDSURFACEDESC2 FDesc{};

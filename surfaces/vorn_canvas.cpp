@@ -5,7 +5,7 @@
 #include "surfaces/gen_surface.h"
 
 TVornCanvas::TVornCanvas(TVornGenSurface* ASurface)
-    : Usable(!ASurface->IsLost()), FSurface(plat::ComPtr<IDirectDrawSurface7>::Share(ASurface->FSurface.Get())) {}
+    : Usable(!ASurface->IsLost()), FSurface(vorn::plat::ComPtr<IDirectDrawSurface7>::Share(ASurface->FSurface.Get())) {}
 
 TVornCanvas::~TVornCanvas() {
   if (FDC) {

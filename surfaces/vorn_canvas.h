@@ -25,6 +25,6 @@ class TVornCanvas : public TCanvas {
   void CreateHandle() override;
 
  private:
-  plat::ComPtr<IDirectDrawSurface7> FSurface;
+  vorn::plat::ComPtr<IDirectDrawSurface7> FSurface;
   HDC FDC = nullptr;
 };

@@ -45,14 +45,14 @@ class TVornDisplay : public TComponent {
   std::int32_t BitDepth = 0;
   std::int32_t RefreshRate = 0;
   HWND WindowHandle = NullHWND;
-  plat::ComPtr<IDirectDraw7> DDraw;
+  vorn::plat::ComPtr<IDirectDraw7> DDraw;
   // Wrappers of the display's own surfaces; each wrapper holds that surface's one reference.
   std::unique_ptr<TVornGenSurface> Primary;
   std::unique_ptr<TVornGenSurface> BackBuffer;
   std::unique_ptr<TVornGenSurface> DepthBuffer;
-  plat::ComPtr<IDirectDrawClipper> Clipper;
-  plat::ComPtr<IDirectDrawPalette> Palette;
-  plat::ComPtr<IDirect3DDevice7> D3DDevice;
+  vorn::plat::ComPtr<IDirectDrawClipper> Clipper;
+  vorn::plat::ComPtr<IDirectDrawPalette> Palette;
+  vorn::plat::ComPtr<IDirect3DDevice7> D3DDevice;
   bool HardwareAccelerated = false;
   // Published by the display component: where new off-screen surfaces go.
   TVornSurfaceMemoryType SurfaceLocation = smtDefault;

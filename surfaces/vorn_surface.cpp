@@ -36,7 +36,7 @@ const char* PlacementLine(DWORD caps) {
   return "サーフェスをドライバのデフォルトの位置(おそらくビデオメモリ)に配置します";
 }
 
-HRESULT Create(const TVornDisplay* display, DDSURFACEDESC2& desc, plat::ComPtr<IDirectDrawSurface7>& surface) {
+HRESULT Create(const TVornDisplay* display, DDSURFACEDESC2& desc, vorn::plat::ComPtr<IDirectDrawSurface7>& surface) {
   if (!display || !display->DDraw) return DDERR_INVALIDOBJECT;
   return display->DDraw->CreateSurface(&desc, surface.Put(), nullptr);
 }

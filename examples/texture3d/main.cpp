@@ -10,7 +10,7 @@ int main() {
   try {
     Application.Initialize();
     // The display takes its display objects from the current adapter: the real display.
-    const auto adapter = plat::sdl::InstallDisplayAdapter();
+    const auto adapter = vorn::plat::sdl::InstallDisplayAdapter();
     Application.CreateForm(TextureForm);
     Application.Run();
   } catch (const std::exception& e) {

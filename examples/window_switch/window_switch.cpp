@@ -10,7 +10,7 @@
 int main() {
   try {
     Application.Initialize();
-    const auto adapter = plat::sdl::InstallDisplayAdapter();
+    const auto adapter = vorn::plat::sdl::InstallDisplayAdapter();
     TSwitchForm* form = nullptr;
     Application.CreateForm(form);
     Application.Run();

@@ -7,7 +7,7 @@
 #include "platform/blit/blit_drive.h"
 #include "platform/blit/blit_routines.h"
 
-namespace plat {
+namespace vorn::plat {
 namespace {
 
 using blit_detail::RoutineTable;
@@ -87,4 +87,4 @@ void Fill(const PixelBuffer& dst, const RECT& rect, DWORD rawColor) {
   t.byIsa[int(t.best)].fills[int(dst.layout)](dst, rect, rawColor);
 }
 
-}  // namespace plat
+}  // namespace vorn::plat

@@ -26,7 +26,7 @@
 
 #include "platform/pixel_buffer.h"
 
-namespace plat {
+namespace vorn::plat {
 
 struct BlitParams {
   RECT src{};        // source rectangle, inside the source buffer
@@ -75,4 +75,4 @@ BlitIsa BestIsa();                // the isa Blit and Fill use, chosen once
 BlitRoutine SelectBlit(PixelLayout srcLayout, PixelLayout dstLayout, const BlitParams& params, BlitIsa isa);
 FillRoutine SelectFill(PixelLayout layout, BlitIsa isa);
 
-}  // namespace plat
+}  // namespace vorn::plat

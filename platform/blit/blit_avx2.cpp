@@ -17,7 +17,7 @@
 #pragma GCC target("avx2")
 #include "platform/blit/blit_vector_routines.h"
 
-namespace plat::blit_detail {
+namespace vorn::plat::blit_detail {
 namespace {
 
 template <int Lane>
@@ -75,7 +75,7 @@ struct Avx2Vec {
 
 void AddAvx2Routines(RoutineTable& t) { AddVectorRoutines<Avx2Vec>(t); }
 
-}  // namespace plat::blit_detail
+}  // namespace vorn::plat::blit_detail
 
 #pragma GCC pop_options
 #endif

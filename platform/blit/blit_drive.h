@@ -12,7 +12,7 @@
 #include "platform/blit/blit.h"
 #include "platform/blit/pixel_io.h"
 
-namespace plat::blit_detail {
+namespace vorn::plat::blit_detail {
 
 // Source indices of the nearest-neighbour mapping for consecutive mapped destination indices,
 // by exact integer steps: index = ((2i + 1) * srcLen) / (2 * dstLen), kept as quotient and
@@ -181,4 +181,4 @@ class FillRuns {
   LONG left_;
 };
 
-}  // namespace plat::blit_detail
+}  // namespace vorn::plat::blit_detail

@@ -7,7 +7,7 @@
 #include "platform/blit/blit.h"
 #include "platform/blit/pixel_io.h"
 
-namespace plat {
+namespace vorn::plat {
 namespace {
 
 using blit_detail::LoadPixel;
@@ -87,4 +87,4 @@ void FillGeneric(const PixelBuffer& dst, const RECT& rect, DWORD rawColor) {
     for (LONG x = rect.Left; x < rect.Right; ++x) WriteRaw(dst, x, y, rawColor);
 }
 
-}  // namespace plat
+}  // namespace vorn::plat

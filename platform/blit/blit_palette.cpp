@@ -6,7 +6,7 @@
 #include "platform/blit/blit_drive.h"
 #include "platform/blit/blit_routines.h"
 
-namespace plat::blit_detail {
+namespace vorn::plat::blit_detail {
 namespace {
 
 template <int DstBpp, bool Keyed, bool Mapped>
@@ -53,4 +53,4 @@ void AddPaletteRoutines(RoutineTable& t) {
   }
 }
 
-}  // namespace plat::blit_detail
+}  // namespace vorn::plat::blit_detail

@@ -6,7 +6,7 @@
 #include "platform/blit/blit_drive.h"
 #include "platform/blit/blit_routines.h"
 
-namespace plat::blit_detail {
+namespace vorn::plat::blit_detail {
 
 template <int Bpp>
 void KeyRowPortable(BYTE* dst, const BYTE* src, LONG count, const KeyRange& key) {
@@ -111,4 +111,4 @@ void AddPortableRoutines(RoutineTable& t) {
   AddForPixelSize<4>(t);
 }
 
-}  // namespace plat::blit_detail
+}  // namespace vorn::plat::blit_detail

@@ -9,7 +9,7 @@
 #include "platform/blit/blit.h"
 #include "platform/blit/pixel_io.h"
 
-namespace plat::blit_detail {
+namespace vorn::plat::blit_detail {
 
 struct RoutineTable {
   // Indexed by source layout, destination layout, keyed, mapped columns.
@@ -53,4 +53,4 @@ template <int Bpp>
 void KeyRowSse2(BYTE* dst, const BYTE* src, LONG count, const KeyRange& key);
 #endif
 
-}  // namespace plat::blit_detail
+}  // namespace vorn::plat::blit_detail

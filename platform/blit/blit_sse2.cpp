@@ -17,7 +17,7 @@
 #pragma GCC target("sse2")
 #include "platform/blit/blit_vector_routines.h"
 
-namespace plat::blit_detail {
+namespace vorn::plat::blit_detail {
 namespace {
 
 template <int Lane>
@@ -76,7 +76,7 @@ template void KeyRowSse2<4>(BYTE*, const BYTE*, LONG, const KeyRange&);
 
 void AddSse2Routines(RoutineTable& t) { AddVectorRoutines<Sse2Vec>(t); }
 
-}  // namespace plat::blit_detail
+}  // namespace vorn::plat::blit_detail
 
 #pragma GCC pop_options
 #endif

@@ -19,7 +19,7 @@
 #include "platform/blit/blit_drive.h"
 #include "platform/blit/blit_routines.h"
 
-namespace plat::blit_detail {
+namespace vorn::plat::blit_detail {
 
 template <class Vec, class ShortRow>
 inline void KeyRowVector(BYTE* dst, const BYTE* src, std::ptrdiff_t bytes, const Vec& vec, ShortRow&& shortRow) {
@@ -155,4 +155,4 @@ void AddVectorRoutines(RoutineTable& t) {
   AddVectorRoutinesFor<Vec, 4>(t);
 }
 
-}  // namespace plat::blit_detail
+}  // namespace vorn::plat::blit_detail

@@ -7,7 +7,7 @@
 
 #include "platform/pixel_buffer.h"
 
-namespace plat::blit_detail {
+namespace vorn::plat::blit_detail {
 
 template <int Bpp>
 inline DWORD LoadPixel(const BYTE* p) {
@@ -54,4 +54,4 @@ struct KeyRange {
   bool Keyed(DWORD raw) const { return (raw & mask) - low <= span; }
 };
 
-}  // namespace plat::blit_detail
+}  // namespace vorn::plat::blit_detail

@@ -8,7 +8,7 @@
 
 #include "platform/gdi/surface_dc.h"
 
-using namespace plat::gdi;
+using namespace vorn::plat::gdi;
 
 namespace {
 
@@ -37,7 +37,7 @@ T* Stock(int which) {
   return Lookup<T>(GetStockObject(which));
 }
 
-HDC Make(const plat::PixelBuffer& buffer, bool display) {
+HDC Make(const vorn::plat::PixelBuffer& buffer, bool display) {
   ContextTable& table = Table();
   if (table.spare.empty()) {
     auto dc = std::make_unique<HDC__>(buffer, display);
@@ -56,7 +56,7 @@ HDC Make(const plat::PixelBuffer& buffer, bool display) {
 
 }  // namespace
 
-HDC__::HDC__(const plat::PixelBuffer& buffer, bool isDisplay)
+HDC__::HDC__(const vorn::plat::PixelBuffer& buffer, bool isDisplay)
     : target(buffer),
       display(isDisplay),
       pen(Stock<Pen>(BLACK_PEN)),
@@ -70,7 +70,7 @@ HDC__::~HDC__() {
   for (HGDIOBJ o : {HGDIOBJ(pen), HGDIOBJ(brush), HGDIOBJ(font), HGDIOBJ(palette)}) Unretain(o);
 }
 
-namespace plat {
+namespace vorn::plat {
 
 HDC CreateSurfaceDC(const PixelBuffer& buffer) {
   if (!buffer.bits && buffer.width > 0 && buffer.height > 0) return nullptr;
@@ -99,7 +99,7 @@ HDC__* LiveDC(HDC dc) {
 }
 
 }  // namespace gdi
-}  // namespace plat
+}  // namespace vorn::plat
 
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
   HDC__* dc = LiveDC(hdc);

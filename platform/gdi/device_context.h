@@ -6,7 +6,7 @@
 #include "platform/gdi/pixel_target.h"
 
 struct HDC__ {
-  explicit HDC__(const plat::PixelBuffer& buffer, bool display);
+  explicit HDC__(const vorn::plat::PixelBuffer& buffer, bool display);
   ~HDC__();
   HDC__(const HDC__&) = delete;
   HDC__& operator=(const HDC__&) = delete;
@@ -15,18 +15,18 @@ struct HDC__ {
   template <class T>
   T* Select(T*& slot, T* object) {
     T* previous = slot;
-    plat::gdi::Retain(object);
-    plat::gdi::Unretain(previous);
+    vorn::plat::gdi::Retain(object);
+    vorn::plat::gdi::Unretain(previous);
     slot = object;
     return previous;
   }
 
-  plat::gdi::PixelTarget target;
+  vorn::plat::gdi::PixelTarget target;
   bool display;  // a context of the screen: no pixels of its own; realises into the system palette
-  plat::gdi::Pen* pen;
-  plat::gdi::Brush* brush;
-  plat::gdi::Font* font;
-  plat::gdi::Palette* palette;
+  vorn::plat::gdi::Pen* pen;
+  vorn::plat::gdi::Brush* brush;
+  vorn::plat::gdi::Font* font;
+  vorn::plat::gdi::Palette* palette;
   bool paletteBackground = false;
   COLORREF textColor = RGB(0, 0, 0);
   COLORREF bkColor = RGB(255, 255, 255);
@@ -34,9 +34,9 @@ struct HDC__ {
   POINT position{0, 0};
 };
 
-namespace plat::gdi {
+namespace vorn::plat::gdi {
 
 // The live context behind a handle, or null.
 HDC__* LiveDC(HDC dc);
 
-}  // namespace plat::gdi
+}  // namespace vorn::plat::gdi

@@ -8,7 +8,7 @@
 
 #include "platform/gdi/device_context.h"
 
-using namespace plat::gdi;
+using namespace vorn::plat::gdi;
 
 namespace {
 
@@ -81,8 +81,8 @@ class DibFormat {
     if (bpp_ == 24) return RGB(p[2], p[1], p[0]);
     DWORD v = 0;
     std::memcpy(&v, p, bpp_ / 8);
-    return RGB(plat::ExpandChannel(v, masks_[0]), plat::ExpandChannel(v, masks_[1]),
-               plat::ExpandChannel(v, masks_[2]));
+    return RGB(vorn::plat::ExpandChannel(v, masks_[0]), vorn::plat::ExpandChannel(v, masks_[1]),
+               vorn::plat::ExpandChannel(v, masks_[2]));
   }
 
  private:
@@ -160,10 +160,10 @@ BOOL BitBlt(HDC hdst, int x, int y, int width, int height, HDC hsrc, int xSrc, i
   const Span ys = Clip(y, std::max(height, 0), dst.Height(), ySrc, src.Height());
   if (xs.first == xs.end || ys.first == ys.end) return TRUE;
 
-  const plat::PixelBuffer& db = dst.Buffer();
-  const plat::PixelBuffer& sb = src.Buffer();
+  const vorn::plat::PixelBuffer& db = dst.Buffer();
+  const vorn::plat::PixelBuffer& sb = src.Buffer();
   const bool sameValues = db.layout == sb.layout &&
-                          (db.layout != plat::PixelLayout::Pal8 || db.palette == sb.palette);
+                          (db.layout != vorn::plat::PixelLayout::Pal8 || db.palette == sb.palette);
   // Within one buffer the rows are walked away from the side they are copied to.
   const bool upwards = db.bits == sb.bits && y > ySrc;
   ColorMapper map(dst);

@@ -5,7 +5,7 @@
 
 #include "platform/gdi/device_context.h"
 
-using namespace plat::gdi;
+using namespace vorn::plat::gdi;
 
 namespace {
 

@@ -16,7 +16,7 @@
 
 #include "platform/gdi/fonts_conf.h"
 
-namespace plat::gdi {
+namespace vorn::plat::gdi {
 namespace {
 
 // Character sets of a logical font that change the match.
@@ -312,4 +312,4 @@ bool FontFace::Render(unsigned index, Glyph& g) {
   return true;
 }
 
-}  // namespace plat::gdi
+}  // namespace vorn::plat::gdi

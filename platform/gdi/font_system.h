@@ -13,7 +13,7 @@
 
 struct FT_FaceRec_;
 
-namespace plat::gdi {
+namespace vorn::plat::gdi {
 
 // The font file fontconfig picks for a logical font, and what must be synthesised because the
 // file lacks it.
@@ -75,4 +75,4 @@ class FontFace {
 // cannot be loaded; null only when no font can be loaded at all.
 FontFace* FaceFor(const LOGFONTA& font);
 
-}  // namespace plat::gdi
+}  // namespace vorn::plat::gdi

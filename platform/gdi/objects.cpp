@@ -6,7 +6,7 @@
 #include <cstring>
 #include <unordered_map>
 
-namespace plat::gdi {
+namespace vorn::plat::gdi {
 namespace {
 
 struct Entry {
@@ -124,9 +124,9 @@ HPALETTE AddPalette(std::vector<PALETTEENTRY> entries) {
   return Add(TheObjects().table, std::move(pal), false);
 }
 
-}  // namespace plat::gdi
+}  // namespace vorn::plat::gdi
 
-using namespace plat::gdi;
+using namespace vorn::plat::gdi;
 
 HPEN CreatePen(int style, int width, COLORREF color) {
   if (style < PS_SOLID || style > PS_INSIDEFRAME) return nullptr;

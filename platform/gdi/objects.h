@@ -9,7 +9,7 @@
 
 #include "platform/gdi/gdi.h"
 
-namespace plat::gdi {
+namespace vorn::plat::gdi {
 
 class FontFace;
 
@@ -52,4 +52,4 @@ extern template Brush* Lookup<Brush>(HGDIOBJ);
 extern template Font* Lookup<Font>(HGDIOBJ);
 extern template Palette* Lookup<Palette>(HGDIOBJ);
 
-}  // namespace plat::gdi
+}  // namespace vorn::plat::gdi

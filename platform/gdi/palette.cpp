@@ -5,7 +5,7 @@
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/system_palette.h"
 
-using namespace plat::gdi;
+using namespace vorn::plat::gdi;
 
 namespace {
 
@@ -61,7 +61,7 @@ UINT RealizeForeground(const Palette& pal) {
 
 }  // namespace
 
-namespace plat {
+namespace vorn::plat {
 
 std::span<const PALETTEENTRY, 256> SystemPalette() { return System(); }
 
@@ -74,7 +74,7 @@ UINT SetSystemPaletteEntries(UINT start, UINT count, const PALETTEENTRY* entries
 
 void ResetSystemPalette() { System() = StartupPalette(); }
 
-}  // namespace plat
+}  // namespace vorn::plat
 
 HPALETTE CreatePalette(const LOGPALETTE* palette) {
   if (!palette || palette->palNumEntries == 0) return nullptr;
@@ -127,6 +127,6 @@ UINT SetPaletteEntries(HPALETTE palette, UINT start, UINT count, const PALETTEEN
 UINT GetSystemPaletteEntries(HDC hdc, UINT start, UINT count, PALETTEENTRY* entries) {
   if (!LiveDC(hdc) || !entries) return 0;
   const UINT n = ClampedRange(256, start, count);
-  std::copy_n(plat::SystemPalette().begin() + start, n, entries);
+  std::copy_n(vorn::plat::SystemPalette().begin() + start, n, entries);
   return n;
 }

@@ -4,7 +4,7 @@
 
 #include "platform/gdi/system_palette.h"
 
-namespace plat::gdi {
+namespace vorn::plat::gdi {
 
 PixelTarget::PixelTarget(const PixelBuffer& buffer)
     : buf_(buffer),
@@ -41,4 +41,4 @@ void PixelTarget::Fill(RECT rect, DWORD raw) const {
   }
 }
 
-}  // namespace plat::gdi
+}  // namespace vorn::plat::gdi

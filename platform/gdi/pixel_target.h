@@ -6,7 +6,7 @@
 
 #include "platform/pixel_buffer.h"
 
-namespace plat::gdi {
+namespace vorn::plat::gdi {
 
 class PixelTarget {
  public:
@@ -40,4 +40,4 @@ class PixelTarget {
   int bpp_;
 };
 
-}  // namespace plat::gdi
+}  // namespace vorn::plat::gdi

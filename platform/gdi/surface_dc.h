@@ -3,7 +3,7 @@
 
 #include "platform/pixel_buffer.h"
 
-namespace plat {
+namespace vorn::plat {
 
 // Creates a device context drawing on the buffer, with the drawing API's default objects
 // selected. The buffer (and its palette) must stay valid until the context is destroyed.
@@ -15,4 +15,4 @@ void DestroySurfaceDC(HDC dc);
 // DestroySurfaceDC.
 HDC CreateDisplayDC();
 
-}  // namespace plat
+}  // namespace vorn::plat

@@ -7,7 +7,7 @@
 
 #include "platform/wintypes.h"
 
-namespace plat {
+namespace vorn::plat {
 
 std::span<const PALETTEENTRY, 256> SystemPalette();
 // Writes entries directly (as a display driver would); returns how many were written.
@@ -15,4 +15,4 @@ UINT SetSystemPaletteEntries(UINT start, UINT count, const PALETTEENTRY* entries
 // Back to the start-up state: the twenty static colours at both ends, black between.
 void ResetSystemPalette();
 
-}  // namespace plat
+}  // namespace vorn::plat

@@ -7,7 +7,7 @@
 #include "platform/gdi/font_system.h"
 #include "platform/gdi/utf8.h"
 
-using namespace plat::gdi;
+using namespace vorn::plat::gdi;
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace plat::gdi {
+namespace vorn::plat::gdi {
 
 inline char32_t NextCodePoint(std::string_view& s) {
   constexpr char32_t kReplacement = 0xFFFD;
@@ -41,4 +41,4 @@ inline char32_t NextCodePoint(std::string_view& s) {
   return c;
 }
 
-}  // namespace plat::gdi
+}  // namespace vorn::plat::gdi

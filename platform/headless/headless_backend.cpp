@@ -3,7 +3,7 @@
 
 #include "platform/adapter.h"
 
-namespace plat {
+namespace vorn::plat {
 
 bool HeadlessBackend::Placement(HWND window, WindowPlacement& placement) const {
   const auto it = windows_.find(window);
@@ -30,4 +30,4 @@ void HeadlessBackend::PresentFullScreen(HWND window, const PixelBuffer&) {
   lastWindow_ = window;
 }
 
-}  // namespace plat
+}  // namespace vorn::plat

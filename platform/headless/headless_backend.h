@@ -10,7 +10,7 @@
 
 #include "platform/backend.h"
 
-namespace plat {
+namespace vorn::plat {
 
 class HeadlessBackend final : public Backend {
  public:
@@ -41,4 +41,4 @@ class HeadlessBackend final : public Backend {
   std::optional<HWND> fullScreenWindow_;
 };
 
-}  // namespace plat
+}  // namespace vorn::plat

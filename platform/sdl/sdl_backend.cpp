@@ -10,7 +10,7 @@
 #include "platform/blit/blit.h"
 #include "platform/dderr.h"
 
-namespace plat::sdl {
+namespace vorn::plat::sdl {
 
 namespace {
 
@@ -161,4 +161,4 @@ std::shared_ptr<VirtualAdapter> InstallDisplayAdapter() {
   return adapter;
 }
 
-}  // namespace plat::sdl
+}  // namespace vorn::plat::sdl

@@ -17,7 +17,7 @@
 
 #include "platform/adapter.h"
 
-namespace plat::sdl {
+namespace vorn::plat::sdl {
 
 class SdlBackend final : public Backend {
  public:
@@ -47,4 +47,4 @@ AdapterConfig ConfigFromDisplay();
 // Makes an adapter on an SDL backend from the real display and installs it as the current one.
 std::shared_ptr<VirtualAdapter> InstallDisplayAdapter();
 
-}  // namespace plat::sdl
+}  // namespace vorn::plat::sdl

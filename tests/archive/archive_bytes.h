@@ -12,7 +12,7 @@
 #include "archive/hca_format.h"
 #include "framework/streams.h"
 
-namespace vorn_test {
+namespace vorn::test {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -37,13 +37,13 @@ inline Bytes Contents(TMemoryStream& s) {
 
 // Field `at` (a byte offset inside the entry) of directory entry `index`.
 inline std::uint8_t* EntryField(Bytes& archive, std::size_t index, std::size_t at) {
-  return &archive[hca::kHeaderSize + index * hca::kEntrySize + at];
+  return &archive[vorn::hca::kHeaderSize + index * vorn::hca::kEntrySize + at];
 }
 
 inline void SetEntryName(Bytes& archive, std::size_t index, const std::string& cp932) {
-  std::uint8_t* name = EntryField(archive, index, hca::kEntryNameAt);
-  std::fill(name, name + hca::kNameFieldSize, 0);
+  std::uint8_t* name = EntryField(archive, index, vorn::hca::kEntryNameAt);
+  std::fill(name, name + vorn::hca::kNameFieldSize, 0);
   std::copy(cp932.begin(), cp932.end(), name);
 }
 
-}  // namespace vorn_test
+}  // namespace vorn::test

@@ -7,7 +7,7 @@
 #include "tests/archive/archive_bytes.h"
 #include "tools/hcarc/archive_writer.h"
 
-namespace vorn_test {
+namespace vorn::test {
 namespace {
 
 constexpr const char* kNotAnArchive = "Halcyra Archiveの扱えるデータではありません";
@@ -18,14 +18,14 @@ std::string NotFound(const std::string& name) {
 
 Bytes Archive(const std::vector<THCAInput>& inputs, bool packed) { return BuildArchive(inputs, packed).Bytes; }
 
-Bytes Read(const Bytes& archive, const std::string& name, std::int64_t maxEntrySize = hca::kMaxEntrySize) {
+Bytes Read(const Bytes& archive, const std::string& name, std::int64_t maxEntrySize = vorn::hca::kMaxEntrySize) {
   const auto in = StreamOf(archive);
   const auto out = ReadArchiveEntry(*in, name, maxEntrySize);
   EXPECT_EQ(out->Position(), 0);
   return Contents(*out);
 }
 
-std::string ErrorOf(const Bytes& archive, const std::string& name, std::int64_t maxEntrySize = hca::kMaxEntrySize) {
+std::string ErrorOf(const Bytes& archive, const std::string& name, std::int64_t maxEntrySize = vorn::hca::kMaxEntrySize) {
   try {
     Read(archive, name, maxEntrySize);
   } catch (const EHCAError& e) {
@@ -78,7 +78,7 @@ TEST_P(ArchiveReader, TheFirstOfTwoEqualNamesWinsAndOffsetZeroIsMissing) {
   EXPECT_EQ(Read(archive, "a.bmp"), ToBytes("first"));
   EXPECT_EQ(Read(archive, "A.bmp"), ToBytes("first"));
   // The first equal name decides even when its data offset of 0 makes it missing.
-  hca::PutU32(EntryField(archive, 0, hca::kEntryOffsetAt), 0);
+  vorn::hca::PutU32(EntryField(archive, 0, vorn::hca::kEntryOffsetAt), 0);
   EXPECT_EQ(ErrorOf(archive, "a.bmp"), NotFound("a.bmp"));
   EXPECT_EQ(Read(archive, "c.bmp"), ToBytes("c"));
 }
@@ -123,7 +123,7 @@ TEST(ArchiveReaderFile, LoadArchiveEntryOpensTheFileAndReportsOpenErrors) {
 TEST(ArchiveReaderHeader, OnlyTheSignatureMakesAHeader) {
   THCAHeader header{};
   EXPECT_FALSE(IsArchiveHeader(header));
-  std::copy(hca::kSignature.begin(), hca::kSignature.end(), header.begin() + 4);
+  std::copy(vorn::hca::kSignature.begin(), vorn::hca::kSignature.end(), header.begin() + 4);
   EXPECT_TRUE(IsArchiveHeader(header));
   header[3] = header[8] = 0xFF;
   EXPECT_TRUE(IsArchiveHeader(header));
@@ -141,11 +141,11 @@ TEST(ArchiveReaderMalformed, EachProblemGivesItsError) {
     change(bytes);
     return bytes;
   };
-  const auto setCount = [](std::int32_t n) { return [n](Bytes& b) { hca::PutU32(&b[hca::kCountAt], std::uint32_t(n)); }; };
+  const auto setCount = [](std::int32_t n) { return [n](Bytes& b) { vorn::hca::PutU32(&b[vorn::hca::kCountAt], std::uint32_t(n)); }; };
   const auto setField = [](std::size_t entry, std::size_t at, std::uint32_t v) {
-    return [=](Bytes& b) { hca::PutU32(EntryField(b, entry, at), v); };
+    return [=](Bytes& b) { vorn::hca::PutU32(EntryField(b, entry, at), v); };
   };
-  const std::size_t dataB = hca::GetU32(&good[hca::kHeaderSize + hca::kEntrySize]);
+  const std::size_t dataB = vorn::hca::GetU32(&good[vorn::hca::kHeaderSize + vorn::hca::kEntrySize]);
   struct {
     const char* name;
     Bytes archive;
@@ -166,20 +166,20 @@ TEST(ArchiveReaderMalformed, EachProblemGivesItsError) {
        "Archive: the directory of 2 entries needs 536 bytes, the file holds 368 after its header"},
       {"a name without its zero", patched(good, [](Bytes& b) { SetEntryName(b, 0, std::string(256, 'a')); }), "a.bmp",
        "Archive: the name of entry 0 has no ending zero within its 256 bytes"},
-      {"data beyond the file", patched(good, setField(1, hca::kEntryOffsetAt, 0xFFFFFFF0)), "b.bmp",
+      {"data beyond the file", patched(good, setField(1, vorn::hca::kEntryOffsetAt, 0xFFFFFFF0)), "b.bmp",
        "Archive: the data of entry 'b.bmp' (8 bytes at offset 4294967280) runs past the end of the file (" +
            std::to_string(good.size()) + " bytes)"},
-      {"a size beyond the file", patched(good, setField(1, hca::kEntrySizeAt, 9)), "b.bmp",
+      {"a size beyond the file", patched(good, setField(1, vorn::hca::kEntrySizeAt, 9)), "b.bmp",
        "Archive: the data of entry 'b.bmp' (9 bytes at offset " + std::to_string(dataB) +
            ") runs past the end of the file (" + std::to_string(good.size()) + " bytes)"},
       {"data cut off the file's end", Bytes(good.begin(), good.end() - 1), "b.bmp", "runs past the end of the file"},
-      {"a packed size beyond the file", patched(goodPacked, setField(0, hca::kEntryPackedSizeAt, 0x7FFFFFFF)), "a.bmp",
+      {"a packed size beyond the file", patched(goodPacked, setField(0, vorn::hca::kEntryPackedSizeAt, 0x7FFFFFFF)), "a.bmp",
        "(2147483647 bytes at offset 524) runs past the end of the file"},
-      {"packed data that unpacks shorter", patched(goodPacked, setField(0, hca::kEntrySizeAt, 1001)), "a.bmp",
+      {"packed data that unpacks shorter", patched(goodPacked, setField(0, vorn::hca::kEntrySizeAt, 1001)), "a.bmp",
        "Byte-pair data: the entry expands to 1000 bytes, its directory gives 1001"},
-      {"packed data that unpacks longer", patched(goodPacked, setField(0, hca::kEntrySizeAt, 999)), "a.bmp",
+      {"packed data that unpacks longer", patched(goodPacked, setField(0, vorn::hca::kEntrySizeAt, 999)), "a.bmp",
        "Byte-pair data: the entry expands to more than 999 bytes, its directory gives 999"},
-      {"packed data cut short", patched(goodPacked, setField(0, hca::kEntryPackedSizeAt, 5)), "a.bmp",
+      {"packed data cut short", patched(goodPacked, setField(0, vorn::hca::kEntryPackedSizeAt, 5)), "a.bmp",
        "Byte-pair data: the stream ends inside block 1"},
   };
   for (const auto& c : cases) {
@@ -219,4 +219,4 @@ TEST(ArchiveWriter, RefusesNamesTheReaderCouldNotFind) {
 }
 
 }  // namespace
-}  // namespace vorn_test
+}  // namespace vorn::test

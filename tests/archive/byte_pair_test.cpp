@@ -7,14 +7,14 @@
 #include "tests/archive/archive_bytes.h"
 #include "tools/hcarc/byte_pair_encoder.h"
 
-namespace vorn_test {
+namespace vorn::test {
 namespace {
 
 // A block: its table bytes, the 4-byte data length, the data.
 Bytes Block(const Bytes& table, const Bytes& data) {
   Bytes b = table;
   std::uint8_t length[4];
-  hca::PutU32(length, std::uint32_t(data.size()));
+  vorn::hca::PutU32(length, std::uint32_t(data.size()));
   b.insert(b.end(), length, length + 4);
   b.insert(b.end(), data.begin(), data.end());
   return b;
@@ -171,4 +171,4 @@ TEST(BytePairRoundTrip, PackedDataUnpacksToTheInput) {
 }
 
 }  // namespace
-}  // namespace vorn_test
+}  // namespace vorn::test

@@ -11,7 +11,7 @@
 #include "tests/archive/archive_bytes.h"
 #include "tools/hcarc/archive_writer.h"
 
-namespace vorn_test {
+namespace vorn::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -89,7 +89,7 @@ TEST_F(HcarcTool, ErrorsAreOneLineAndAFailingStatus) {
   Write("ok.bin", ToBytes("ok"));
   Write("not.hca", ReadDataFile("char01.bmp"));
   Bytes broken = BuildArchive({{"a.bin", Bytes(100, 'a')}, {"b.bin", Bytes(100, 'b')}}, true).Bytes;
-  hca::PutU32(EntryField(broken, 1, hca::kEntrySizeAt), 99);
+  vorn::hca::PutU32(EntryField(broken, 1, vorn::hca::kEntrySizeAt), 99);
   Write("broken.hca", broken);
   const struct {
     const char* args;
@@ -142,4 +142,4 @@ TEST_F(HcarcTool, ExtractWritesOnlyInsideItsFolder) {
 }
 
 }  // namespace
-}  // namespace vorn_test
+}  // namespace vorn::test

@@ -5,7 +5,7 @@
 #include "tests/archive/archive_bytes.h"
 #include "tests/surfaces/surface_blt_spy.h"
 
-namespace vorn_test {
+namespace vorn::test {
 namespace {
 
 class SampleArchive : public SurfaceTest {};
@@ -15,9 +15,9 @@ TEST_F(SampleArchive, PicturesLoadPixelIdenticalToTheLooseFiles) {
   for (const char* picture : {"map01.bmp", "char01.bmp"}) {
     const Bytes bmp = ReadDataFile(picture);
     ASSERT_GE(bmp.size(), 26u);
-    const auto width = LONG(hca::GetU32(&bmp[18])), height = LONG(hca::GetU32(&bmp[22]));
-    for (const plat::PixelLayout layout : {plat::PixelLayout::RGB565, plat::PixelLayout::XRGB8888,
-                                           plat::PixelLayout::RGB888, plat::PixelLayout::Pal8}) {
+    const auto width = LONG(vorn::hca::GetU32(&bmp[18])), height = LONG(vorn::hca::GetU32(&bmp[22]));
+    for (const vorn::plat::PixelLayout layout : {vorn::plat::PixelLayout::RGB565, vorn::plat::PixelLayout::XRGB8888,
+                                           vorn::plat::PixelLayout::RGB888, vorn::plat::PixelLayout::Pal8}) {
       SCOPED_TRACE(testing::Message() << picture << " on layout " << int(layout));
       auto fromFile = Wrapper(width, height, layout);
       auto fromArchive = Wrapper(width, height, layout);
@@ -37,7 +37,7 @@ TEST_F(SampleArchive, PicturesLoadPixelIdenticalToTheLooseFiles) {
 }
 
 TEST_F(SampleArchive, AnEntryTheArchiveLacksIsLoggedAndLeavesTheSurface) {
-  auto s = Wrapper(4, 4, plat::PixelLayout::RGB565);
+  auto s = Wrapper(4, 4, vorn::plat::PixelLayout::RGB565);
   s->FillRect({0, 0, 4, 4}, 0x1234);
   ClearLog();
   s->LoadFromArchive(std::string(VORN_DATA_DIR) + "\\pictures.hca", "MAP02.BMP");
@@ -47,4 +47,4 @@ TEST_F(SampleArchive, AnEntryTheArchiveLacksIsLoggedAndLeavesTheSurface) {
 }
 
 }  // namespace
-}  // namespace vorn_test
+}  // namespace vorn::test

@@ -21,9 +21,9 @@ inline Lines Concat(std::initializer_list<Lines> parts) {
 }
 
 // The standard machine with its primary driver's 3D hardware as given.
-inline plat::AdapterConfig Machine(bool hardware3D, bool transformAndLighting) {
-  plat::AdapterConfig c = plat::StandardAdapterConfig();
-  plat::DriverDesc& d = c.drivers[0];
+inline vorn::plat::AdapterConfig Machine(bool hardware3D, bool transformAndLighting) {
+  vorn::plat::AdapterConfig c = vorn::plat::StandardAdapterConfig();
+  vorn::plat::DriverDesc& d = c.drivers[0];
   d.hardware3D = hardware3D;
   d.transformAndLighting = transformAndLighting;
   d.caps = hardware3D ? DDCAPS_3D : 0;
@@ -46,7 +46,7 @@ inline std::string ErrorLine(const std::string& message, HRESULT code) {
 // The lines of a depth buffer made for one device: the format found, the wrapper's masks and
 // the success line.
 inline Lines DepthLines(DWORD zBits, DWORD stencilBits) {
-  const DDPIXELFORMAT f = plat::DepthFormat(zBits, stencilBits);
+  const DDPIXELFORMAT f = vorn::plat::DepthFormat(zBits, stencilBits);
   const bool stencil = stencilBits != 0;
   char line[160];
   std::snprintf(line, sizeof line, "列挙された%sのフォーマット...ZDepth=%u SDepth=%u Mask=(Z:%.8X S:%.8X L:%.8X)",
@@ -86,7 +86,7 @@ inline Lines ReleaseLines3D(const Released3D& r) {
 
 class D3DTest : public DisplayTest {
  protected:
-  explicit D3DTest(plat::AdapterConfig config = plat::StandardAdapterConfig()) : DisplayTest(std::move(config)) {}
+  explicit D3DTest(vorn::plat::AdapterConfig config = vorn::plat::StandardAdapterConfig()) : DisplayTest(std::move(config)) {}
 
   // Starts the form with Use3D (and whatever configure adds) and empties the log.
   void Start(std::function<void(TVorn&)> configure = nullptr) {
@@ -112,10 +112,10 @@ class D3DTest : public DisplayTest {
   }
 
   // A camera frame made before the display exists, as an application may make one.
-  static plat::ComPtr<IDirect3DRMFrame3> NewCamera() {
-    plat::ComPtr<IDirect3DRM> first;
-    plat::ComPtr<IDirect3DRM3> rm;
-    plat::ComPtr<IDirect3DRMFrame3> camera;
+  static vorn::plat::ComPtr<IDirect3DRMFrame3> NewCamera() {
+    vorn::plat::ComPtr<IDirect3DRM> first;
+    vorn::plat::ComPtr<IDirect3DRM3> rm;
+    vorn::plat::ComPtr<IDirect3DRMFrame3> camera;
     EXPECT_EQ(Direct3DRMCreate(first.Put()), DD_OK);
     EXPECT_EQ(first->QueryInterface(IID_IDirect3DRM3, rm.PutVoid()), DD_OK);
     EXPECT_EQ(rm->CreateFrame(nullptr, camera.Put()), DD_OK);

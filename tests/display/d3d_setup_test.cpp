@@ -99,7 +99,7 @@ TEST_F(SoftwareTest, EveryEmulationRefusedLeavesTheReferenceRasterizer) {
   EXPECT_EQ(Vorn().DeviceKind, 5);
   // Each attempt replaced the depth buffer of the one before: one is attached now.
   DDSCAPS2 want{DDSCAPS_ZBUFFER, 0, 0, {0}};
-  plat::ComPtr<IDirectDrawSurface7> attached;
+  vorn::plat::ComPtr<IDirectDrawSurface7> attached;
   ASSERT_EQ(Vorn().BackBuffer->FSurface->GetAttachedSurface(&want, attached.Put()), DD_OK);
   EXPECT_EQ(attached.Get(), Vorn().DepthBuffer->FSurface.Get());
 }
@@ -196,7 +196,7 @@ class FaultTest : public D3DTest, public ::testing::WithParamInterface<FaultCase
   // Starts with the HAL device (kind 1, which in a window has a Retained Mode device) and a
   // camera, so that every call of the set-up is made.
   void StartWithFault(TVornDebugOption options) {
-    plat::ComPtr<IDirect3DRMFrame3> camera = NewCamera();  // before the fault, which it would meet
+    vorn::plat::ComPtr<IDirect3DRMFrame3> camera = NewCamera();  // before the fault, which it would meet
     adapter_->Faults().FailCall(GetParam().operation, GetParam().n, DDERR_GENERIC);
     Configure([options, camera](TVorn& v) {
       v.Use3D = true;

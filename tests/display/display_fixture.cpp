@@ -89,9 +89,9 @@ void TDisplayTestForm::Vorn1ExitMenuLoop(TObject* Sender) {
 }
 void TDisplayTestForm::Vorn1Destroy(TObject* Sender) { Shared().journal.push_back("Destroy" + Sent(Sender, Vorn1)); }
 
-DisplayTest::DisplayTest(plat::AdapterConfig config)
-    : backend_(std::make_shared<plat::HeadlessBackend>()),
-      adapter_(std::make_shared<plat::VirtualAdapter>(std::move(config), backend_)),
+DisplayTest::DisplayTest(vorn::plat::AdapterConfig config)
+    : backend_(std::make_shared<vorn::plat::HeadlessBackend>()),
+      adapter_(std::make_shared<vorn::plat::VirtualAdapter>(std::move(config), backend_)),
       installed_(adapter_) {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string name = std::string("vorn-") + info->test_suite_name() + "-" + info->name() + ".debug";
@@ -141,7 +141,7 @@ void DisplayTest::ClearLog() {
 
 std::string DisplayTest::CapsLine(const GUID* driver) {
   GUID id = driver ? *driver : GUID{};
-  plat::ComPtr<IDirectDraw7> dd;
+  vorn::plat::ComPtr<IDirectDraw7> dd;
   EXPECT_EQ(DirectDrawCreateEx(driver ? &id : nullptr, dd.PutVoid(), IID_IDirectDraw7, nullptr), DD_OK);
   DDCAPS hardware{};
   hardware.dwSize = kSizeDDCAPS;
@@ -179,9 +179,9 @@ SdlDisplayProgram::SdlDisplayProgram(const std::string& logName, bool installAda
   SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
   vorn::LogFile = TDebugLogFile(logName);
   app.Initialize();
-  if (installAdapter) adapter = plat::sdl::InstallDisplayAdapter();
+  if (installAdapter) adapter = vorn::plat::sdl::InstallDisplayAdapter();
   app.CreateForm(form);
-  if (!installAdapter) adapter = plat::CurrentAdapter();
+  if (!installAdapter) adapter = vorn::plat::CurrentAdapter();
 }
 
 DWORD WindowPixel(HWND window, int x, int y) {
@@ -200,7 +200,7 @@ DWORD WindowPixel(HWND window, int x, int y) {
 
 SdlDisplayProgram::~SdlDisplayProgram() {
   if (form) form->Free();
-  plat::InstallAdapter(nullptr);
+  vorn::plat::InstallAdapter(nullptr);
   std::remove(vorn::LogFile.Path().c_str());
 }
 

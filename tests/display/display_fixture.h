@@ -39,7 +39,7 @@ class TDisplayTestForm : public TForm {
 
 // Set by the fixture for the form being made.
 struct FormSetup {
-  std::shared_ptr<plat::HeadlessBackend> backend;
+  std::shared_ptr<vorn::plat::HeadlessBackend> backend;
   std::function<void(TVorn&)> configure;          // after streaming, before the display starts
   std::function<void(TDisplayTestForm&)> onLoaded;  // e.g. a window procedure below the display's
   std::vector<std::string> journal;
@@ -48,7 +48,7 @@ FormSetup& Shared();
 
 class DisplayTest : public ::testing::Test {
  protected:
-  explicit DisplayTest(plat::AdapterConfig config = plat::StandardAdapterConfig());
+  explicit DisplayTest(vorn::plat::AdapterConfig config = vorn::plat::StandardAdapterConfig());
   ~DisplayTest() override;
 
   // Creates the form (the display starts in its creation notification).
@@ -70,9 +70,9 @@ class DisplayTest : public ::testing::Test {
                                             const std::vector<std::string>& release = {}) const;
   static std::vector<std::string> ReleaseLines(bool initialized);
 
-  std::shared_ptr<plat::HeadlessBackend> backend_;
-  std::shared_ptr<plat::VirtualAdapter> adapter_;
-  plat::ScopedAdapter installed_;
+  std::shared_ptr<vorn::plat::HeadlessBackend> backend_;
+  std::shared_ptr<vorn::plat::VirtualAdapter> adapter_;
+  vorn::plat::ScopedAdapter installed_;
   TApplication app_{nullptr};
   TDisplayTestForm* form_ = nullptr;
 };
@@ -88,7 +88,7 @@ class SdlDisplayProgram {
   SdlDisplayProgram& operator=(const SdlDisplayProgram&) = delete;
 
   TApplication app{nullptr};
-  std::shared_ptr<plat::VirtualAdapter> adapter;
+  std::shared_ptr<vorn::plat::VirtualAdapter> adapter;
   TDisplayTestForm* form = nullptr;
 };
 // What an SDL window shows at (x, y) of its client area, as 0x00RRGGBB.

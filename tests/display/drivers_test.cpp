@@ -13,8 +13,8 @@ namespace {
 constexpr GUID kPlainGuid{0x5A5A0001, 0x1, 0x2, {1, 1, 1, 1, 1, 1, 1, 1}};
 constexpr GUID kAccelGuid{0x5A5A0002, 0x1, 0x2, {2, 2, 2, 2, 2, 2, 2, 2}};
 
-plat::DriverDesc Driver(const GUID& guid, std::string description, std::string name, bool hardware3D) {
-  plat::DriverDesc d;
+vorn::plat::DriverDesc Driver(const GUID& guid, std::string description, std::string name, bool hardware3D) {
+  vorn::plat::DriverDesc d;
   d.guid = guid;
   d.description = std::move(description);
   d.name = std::move(name);
@@ -26,8 +26,8 @@ plat::DriverDesc Driver(const GUID& guid, std::string description, std::string n
 }
 
 // A 2D display card, a second 2D card and a 3D accelerator.
-plat::AdapterConfig ThreeCards() {
-  plat::AdapterConfig c = Machine(false, false);
+vorn::plat::AdapterConfig ThreeCards() {
+  vorn::plat::AdapterConfig c = Machine(false, false);
   c.drivers.push_back(Driver(kPlainGuid, "Second Display", "display2", false));
   c.drivers.push_back(Driver(kAccelGuid, "3D Accelerator", "accel", true));
   return c;
@@ -35,7 +35,7 @@ plat::AdapterConfig ThreeCards() {
 
 class DriversTest : public D3DTest {
  protected:
-  explicit DriversTest(plat::AdapterConfig c = ThreeCards()) : D3DTest(std::move(c)) {}
+  explicit DriversTest(vorn::plat::AdapterConfig c = ThreeCards()) : D3DTest(std::move(c)) {}
   // The log without the lines of the set-up that follow the driver's "Caps:" line.
   Lines UpToCaps(const std::string& capsLine) {
     Lines log = LogMessages();
@@ -67,7 +67,7 @@ TEST_F(DriversTest, ANamedDriverIsFoundOnlyByItsExactText) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.wanted);
     ClearLog();
-    plat::ComPtr<IDirectDraw7> dd = Vorn().CreateNamedDriver(c.wanted);
+    vorn::plat::ComPtr<IDirectDraw7> dd = Vorn().CreateNamedDriver(c.wanted);
     ASSERT_EQ(bool(dd), c.found);
     const Lines log = LogMessages();
     if (!c.found) {
@@ -90,8 +90,8 @@ TEST_F(DriversTest, ANamedDriverIsFoundOnlyByItsExactText) {
 
 const std::string kText255 = "Long Driver (" + std::string(241, 'x') + ")";
 
-plat::AdapterConfig WithLongDriver(const std::string& name) {
-  plat::AdapterConfig c = plat::StandardAdapterConfig();
+vorn::plat::AdapterConfig WithLongDriver(const std::string& name) {
+  vorn::plat::AdapterConfig c = vorn::plat::StandardAdapterConfig();
   c.drivers.push_back(Driver(kAccelGuid, "Long Driver", name, true));
   return c;
 }
@@ -108,7 +108,7 @@ TEST_F(LongTextTest, AWantedTextIsComparedByItsFirst255Bytes) {
   EXPECT_TRUE(Vorn().CreateNamedDriver(kText255 + "anything after the 255th byte"));
   EXPECT_FALSE(Vorn().CreateNamedDriver(kText255.substr(0, 254)));
   // A driver whose own text is longer than 255 bytes cannot be named.
-  plat::ScopedAdapter longer(std::make_shared<plat::VirtualAdapter>(WithLongDriver(std::string(242, 'x'))));
+  vorn::plat::ScopedAdapter longer(std::make_shared<vorn::plat::VirtualAdapter>(WithLongDriver(std::string(242, 'x'))));
   EXPECT_FALSE(Vorn().CreateNamedDriver("Long Driver (" + std::string(242, 'x') + ")"));
 }
 
@@ -224,11 +224,11 @@ TEST_F(DriversTest, Hardware3DNeedsBoth3DAndTextureCapabilities) {
                {0, DDSCAPS_TEXTURE, false, false},
                {DDCAPS_3D, DDSCAPS_TEXTURE, true, false}};
   for (const auto& c : cases) {
-    plat::AdapterConfig config = Machine(false, false);
+    vorn::plat::AdapterConfig config = Machine(false, false);
     config.drivers[0].caps = c.caps;
     config.drivers[0].surfaceCaps = c.surfaceCaps;
-    plat::ScopedAdapter machine(std::make_shared<plat::VirtualAdapter>(config));
-    plat::ComPtr<IDirectDraw7> dd;
+    vorn::plat::ScopedAdapter machine(std::make_shared<vorn::plat::VirtualAdapter>(config));
+    vorn::plat::ComPtr<IDirectDraw7> dd;
     ASSERT_EQ(DirectDrawCreateEx(nullptr, dd.PutVoid(), IID_IDirectDraw7, nullptr), DD_OK);
     if (c.failCall) machine->Faults().FailCall("GetCaps", 1, DDERR_GENERIC);
     EXPECT_EQ(HasHardware3D(dd.Get()), c.expected) << c.caps << " " << c.surfaceCaps << " " << c.failCall;
@@ -245,11 +245,11 @@ struct DepthCase {
 class DepthFormatTest : public D3DTest, public ::testing::WithParamInterface<DepthCase> {
  protected:
   DepthFormatTest() : D3DTest(Formats()) {}
-  static plat::AdapterConfig Formats() {
-    plat::AdapterConfig c = plat::StandardAdapterConfig();
-    DDPIXELFORMAT extra = plat::DepthFormat(16, 0);
+  static vorn::plat::AdapterConfig Formats() {
+    vorn::plat::AdapterConfig c = vorn::plat::StandardAdapterConfig();
+    DDPIXELFORMAT extra = vorn::plat::DepthFormat(16, 0);
     extra.dwFlags |= DDPF_ZPIXELS;  // Z with an extra flag bit
-    c.depthFormats = {extra, plat::DepthFormat(32, 8), plat::DepthFormat(32, 0)};
+    c.depthFormats = {extra, vorn::plat::DepthFormat(32, 8), vorn::plat::DepthFormat(32, 0)};
     return c;
   }
 };
@@ -280,9 +280,9 @@ TEST_F(D3DTest, WithoutADepthRequestNoDepthFormatIsAskedFor) {
 class NoStencilTest : public D3DTest {
  protected:
   NoStencilTest() : D3DTest(ZOnly()) {}
-  static plat::AdapterConfig ZOnly() {
-    plat::AdapterConfig c = plat::StandardAdapterConfig();
-    c.depthFormats = {plat::DepthFormat(16, 0)};
+  static vorn::plat::AdapterConfig ZOnly() {
+    vorn::plat::AdapterConfig c = vorn::plat::StandardAdapterConfig();
+    c.depthFormats = {vorn::plat::DepthFormat(16, 0)};
     return c;
   }
 };

@@ -125,28 +125,28 @@ TEST_F(PresentTest, RepaintRestoresOnlyWhenTheFormIsActiveAndTheDisplayNotBusy) 
 
 class PalettizedDesktopTest : public DisplayTest {
  protected:
-  static plat::AdapterConfig Config() {
-    plat::AdapterConfig c = plat::StandardAdapterConfig();
+  static vorn::plat::AdapterConfig Config() {
+    vorn::plat::AdapterConfig c = vorn::plat::StandardAdapterConfig();
     c.desktop.bitsPerPixel = 8;
     return c;
   }
-  PalettizedDesktopTest() : DisplayTest(Config()) { plat::ResetSystemPalette(); }
+  PalettizedDesktopTest() : DisplayTest(Config()) { vorn::plat::ResetSystemPalette(); }
 };
 
 TEST_F(PalettizedDesktopTest, WindowPaletteKeepsTheStaticColoursAndTakesTheRest) {
-  const PALETTEENTRY staticLow = plat::SystemPalette()[9];
-  const PALETTEENTRY staticHigh = plat::SystemPalette()[246];
+  const PALETTEENTRY staticLow = vorn::plat::SystemPalette()[9];
+  const PALETTEENTRY staticHigh = vorn::plat::SystemPalette()[246];
   MakeForm();
   ASSERT_TRUE(Vorn().Palette);
   // The display's palette on the primary surface leaves the static colours alone.
-  EXPECT_EQ(plat::SystemPalette()[9], staticLow);
-  EXPECT_EQ(plat::SystemPalette()[246], staticHigh);
+  EXPECT_EQ(vorn::plat::SystemPalette()[9], staticLow);
+  EXPECT_EQ(vorn::plat::SystemPalette()[246], staticHigh);
   Vorn().PaletteEntries[9] = {1, 1, 1, PC_NOCOLLAPSE};
   Vorn().PaletteEntries[10] = {10, 20, 30, PC_NOCOLLAPSE};
   Vorn().PaletteEntries[245] = {245, 244, 243, PC_NOCOLLAPSE};
   Vorn().PaletteEntries[246] = {2, 2, 2, PC_NOCOLLAPSE};
   for (int i = 0; i < 3; ++i) Vorn().UpdatePalette();
-  const auto sys = plat::SystemPalette();
+  const auto sys = vorn::plat::SystemPalette();
   EXPECT_EQ(sys[9], staticLow);
   EXPECT_EQ(sys[246], staticHigh);
   EXPECT_EQ((std::array<BYTE, 3>{sys[10].peRed, sys[10].peGreen, sys[10].peBlue}), (std::array<BYTE, 3>{10, 20, 30}));
@@ -182,10 +182,10 @@ TEST(PaletteEntriesTest, ThreeDimensionalVariantsAreACubeInFullScreenAndTheSyste
   EXPECT_EQ(entries[255], (PALETTEENTRY{255, 255, 255, 0x40}));
   EXPECT_EQ(entries[0b01010110], (PALETTEENTRY{2 * 255 / 7, 5 * 255 / 7, 2 * 255 / 3, 0x40}));
 
-  plat::ResetSystemPalette();
+  vorn::plat::ResetSystemPalette();
   FillPaletteEntries(entries, true, false);
   for (int i : {0, 9, 246, 255}) {
-    const PALETTEENTRY s = plat::SystemPalette()[i];
+    const PALETTEENTRY s = vorn::plat::SystemPalette()[i];
     EXPECT_EQ(entries[i], (PALETTEENTRY{s.peRed, s.peGreen, s.peBlue, 0x40})) << i;
   }
   EXPECT_EQ(entries[10].peFlags, 1);

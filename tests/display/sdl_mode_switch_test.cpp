@@ -25,7 +25,7 @@ class SdlModeSwitchTest : public ::testing::Test {
     char folder[] = "/tmp/vorn-sdl-switch-XXXXXX";
     folder_ = mkdtemp(folder);
     const std::string file = (folder_ / "picture.bmp").string();
-    vorn_test::BmpFile bmp;
+    vorn::test::BmpFile bmp;
     bmp.pixel = [](LONG, LONG) { return kPictureColor; };
     std::ofstream(file, std::ios::binary) << bmp.Bytes();
     program_.form->Show();

@@ -90,7 +90,7 @@ TEST_F(StartUpTest, ListedFullScreenModeIsSetWithAFlipChain) {
   EXPECT_EQ(LogMessages(), Cp932(Concat({WindowSetUpLines(128, 128, 32, kVideo), fullScreen})));
   EXPECT_EQ(Journal(), (Lines{"FormCreate", "Init false"}));
   EXPECT_TRUE(adapter_->FullScreen());
-  EXPECT_EQ(adapter_->CurrentMode(), (plat::DisplayMode{640, 480, 16, 60}));
+  EXPECT_EQ(adapter_->CurrentMode(), (vorn::plat::DisplayMode{640, 480, 16, 60}));
   EXPECT_EQ(Vorn().BitDepth, 16);
   DDSCAPS2 caps{};
   Vorn().BackBuffer->FSurface->GetCaps(&caps);
@@ -117,8 +117,8 @@ TEST_F(StartUpTest, BitDepthMismatchWarnsAndEndsTheApplicationAfterTheStartUp) {
 
 class SmallVideoMemoryTest : public DisplayTest {
  protected:
-  static plat::AdapterConfig Config() {
-    plat::AdapterConfig c = plat::StandardAdapterConfig();
+  static vorn::plat::AdapterConfig Config() {
+    vorn::plat::AdapterConfig c = vorn::plat::StandardAdapterConfig();
     c.drivers[0].videoMemory = 100000;  // a 128 x 128 buffer fits, a 640 x 480 one does not
     return c;
   }

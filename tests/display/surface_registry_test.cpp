@@ -28,7 +28,7 @@ DWORD PictureColor(int seed, LONG x, LONG y) {
 
 class RegistryTest : public DisplayTest {
  protected:
-  explicit RegistryTest(plat::AdapterConfig config = plat::StandardAdapterConfig()) : DisplayTest(std::move(config)) {
+  explicit RegistryTest(vorn::plat::AdapterConfig config = vorn::plat::StandardAdapterConfig()) : DisplayTest(std::move(config)) {
     char pattern[] = "/tmp/vorn-registry-XXXXXX";
     dir_ = mkdtemp(pattern);
   }
@@ -46,7 +46,7 @@ class RegistryTest : public DisplayTest {
   }
   // A 24-bit BMP of picture `seed`, w x h, in the test's folder.
   std::string PictureFile(int seed, LONG w, LONG h) {
-    vorn_test::BmpFile bmp;
+    vorn::test::BmpFile bmp;
     bmp.width = w;
     bmp.height = h;
     bmp.pixel = [seed](LONG x, LONG y) { return PictureColor(seed, x, y); };

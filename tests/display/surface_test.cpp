@@ -25,7 +25,7 @@ void Put(IDirectDrawSurface7* s, LONG x, LONG y, DWORD value) {
 
 class SurfaceTest : public DisplayTest {
  protected:
-  explicit SurfaceTest(plat::AdapterConfig config = plat::StandardAdapterConfig()) : DisplayTest(std::move(config)) {}
+  explicit SurfaceTest(vorn::plat::AdapterConfig config = vorn::plat::StandardAdapterConfig()) : DisplayTest(std::move(config)) {}
   void Start(std::function<void(TVorn&)> configure = nullptr) {
     Configure(std::move(configure));
     MakeForm();
@@ -84,8 +84,8 @@ TEST_F(SurfaceTest, CompatibleSurfacesInFullScreenAreLeftToTheDriver) {
 
 class NoVideoMemoryTest : public SurfaceTest {
  protected:
-  static plat::AdapterConfig Config() {
-    plat::AdapterConfig c = plat::StandardAdapterConfig();
+  static vorn::plat::AdapterConfig Config() {
+    vorn::plat::AdapterConfig c = vorn::plat::StandardAdapterConfig();
     c.drivers[0].videoMemory = 100000;
     return c;
   }
@@ -194,7 +194,7 @@ TEST_F(SurfaceTest, LostSurfaceIsRestoredWithoutTouchingOneThatIsNot) {
   adapter_->Faults().FailCall("Restore", 1, DDERR_GENERIC);
   EXPECT_EQ(s->Restore(), DD_OK);  // not lost: the platform's restore is not called
   EXPECT_EQ(adapter_->Faults().Check("Restore"), DDERR_GENERIC);
-  plat::VirtualAdapter::LoseSurface(s->FSurface.Get());
+  vorn::plat::VirtualAdapter::LoseSurface(s->FSurface.Get());
   EXPECT_TRUE(s->IsLost());
   ClearLog();
   EXPECT_EQ(s->ColorMatch(0xFFFFFF), 0u);
@@ -238,8 +238,8 @@ TEST_F(SurfaceTest, LoadsRememberTheirSourceEvenWhenTheyFail) {
 // put back.
 class ColorMatchTest : public SurfaceTest, public ::testing::WithParamInterface<int> {
  protected:
-  static plat::AdapterConfig Config(int depth) {
-    plat::AdapterConfig c = plat::StandardAdapterConfig();
+  static vorn::plat::AdapterConfig Config(int depth) {
+    vorn::plat::AdapterConfig c = vorn::plat::StandardAdapterConfig();
     c.desktop.bitsPerPixel = DWORD(depth);
     return c;
   }
@@ -262,7 +262,7 @@ TEST_P(ColorMatchTest, GivesTheStoredValueAndKeepsThePicture) {
     pal.fill(PALETTEENTRY{0, 0, 255, 0});
     pal[37] = PALETTEENTRY{250, 0, 0, 0};
     pal[90] = PALETTEENTRY{0, 250, 0, 0};
-    plat::SetSystemPaletteEntries(0, 256, pal.data());
+    vorn::plat::SetSystemPaletteEntries(0, 256, pal.data());
     red = 37;
     green = 90;
   }

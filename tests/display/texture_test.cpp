@@ -11,8 +11,8 @@
 namespace vorn::test {
 namespace {
 
-using plat::PixelFormatOf;
-using plat::PixelLayout;
+using vorn::plat::PixelFormatOf;
+using vorn::plat::PixelLayout;
 
 std::string FormatLine(const DDPIXELFORMAT& f) {
   char line[128];
@@ -27,7 +27,7 @@ std::string MasksLine(PixelLayout layout) { return PixelFormatLogLine(ChannelsOf
 Lines UnmetWishLines(const std::vector<DDPIXELFORMAT>& formats) {
   Lines lines;
   for (const DDPIXELFORMAT& f : formats)
-    if (plat::LayoutOf(f)) lines.push_back(FormatLine(f));
+    if (vorn::plat::LayoutOf(f)) lines.push_back(FormatLine(f));
   return lines;
 }
 
@@ -50,7 +50,7 @@ Lines Recommended32() {
 
 class TextureTest : public D3DTest {
  protected:
-  explicit TextureTest(plat::AdapterConfig c = plat::StandardAdapterConfig()) : D3DTest(std::move(c)) {}
+  explicit TextureTest(vorn::plat::AdapterConfig c = vorn::plat::StandardAdapterConfig()) : D3DTest(std::move(c)) {}
   // A texture made on the display, with the log of its creation.
   std::unique_ptr<TVornGenSurface> Make(const std::string& formats, DWORD key = 0, int w = 32, int h = 16) {
     auto t = std::make_unique<TVornGenSurface>(&Vorn(), nullptr, 0, 0);
@@ -62,7 +62,7 @@ class TextureTest : public D3DTest {
     DDSURFACEDESC2 d{};
     d.dwSize = kSizeDDSURFACEDESC2;
     EXPECT_EQ(t.FSurface->GetSurfaceDesc(&d), DD_OK);
-    return plat::LayoutOf(d.ddpfPixelFormat).value_or(PixelLayout::Pal8);
+    return vorn::plat::LayoutOf(d.ddpfPixelFormat).value_or(PixelLayout::Pal8);
   }
   static DWORD Caps(TVornGenSurface& t) {
     DDSCAPS2 caps{};
@@ -93,8 +93,8 @@ TEST_F(TextureTest, TheFirstWishMetStopsTheSearchAndTheTextureIsSetUp) {
 class SecondFormatTest : public TextureTest {
  protected:
   SecondFormatTest() : TextureTest(Listing({PixelLayout::ARGB1555, PixelLayout::RGB565, PixelLayout::Pal8})) {}
-  static plat::AdapterConfig Listing(std::initializer_list<PixelLayout> layouts) {
-    plat::AdapterConfig c = plat::StandardAdapterConfig();
+  static vorn::plat::AdapterConfig Listing(std::initializer_list<PixelLayout> layouts) {
+    vorn::plat::AdapterConfig c = vorn::plat::StandardAdapterConfig();
     c.textureFormats.clear();
     for (PixelLayout l : layouts) c.textureFormats.push_back(PixelFormatOf(l));
     return c;
@@ -138,8 +138,8 @@ TEST_F(TextureTest, WishListsChooseAlphaFormatsOrFallBackToTheRecommendedOne) {
 class DesktopTest : public TextureTest, public ::testing::WithParamInterface<std::pair<DWORD, PixelLayout>> {
  protected:
   DesktopTest() : TextureTest(Desktop(GetParam().first)) {}
-  static plat::AdapterConfig Desktop(DWORD bits) {
-    plat::AdapterConfig c = plat::StandardAdapterConfig();
+  static vorn::plat::AdapterConfig Desktop(DWORD bits) {
+    vorn::plat::AdapterConfig c = vorn::plat::StandardAdapterConfig();
     c.desktop.bitsPerPixel = bits;
     return c;
   }

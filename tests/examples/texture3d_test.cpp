@@ -27,12 +27,12 @@ class Texture3DExampleTest : public ::testing::Test {
     vorn::LogFile = TDebugLogFile(std::string("vorn-texture3d-") + info->name() + ".debug");
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
     app_.Initialize();
-    adapter_ = plat::sdl::InstallDisplayAdapter();
+    adapter_ = vorn::plat::sdl::InstallDisplayAdapter();
   }
   ~Texture3DExampleTest() override {
     if (TextureForm) TextureForm->Free();
     TextureForm = nullptr;
-    plat::InstallAdapter(nullptr);
+    vorn::plat::InstallAdapter(nullptr);
     std::remove(vorn::LogFile.Path().c_str());
     vorn::LogFile = TDebugLogFile("vorn.debug");
     std::filesystem::current_path(previousDir_);
@@ -42,7 +42,7 @@ class Texture3DExampleTest : public ::testing::Test {
   std::filesystem::path previousDir_;
   std::filesystem::path dir_;
   TApplication app_{nullptr};
-  std::shared_ptr<plat::VirtualAdapter> adapter_;
+  std::shared_ptr<vorn::plat::VirtualAdapter> adapter_;
 };
 
 TEST_F(Texture3DExampleTest, TheFormDrawsItsTextureEveryFrameAndLogsTheSearch) {

@@ -63,12 +63,12 @@ GameTest::GameTest() : previousDir_(std::filesystem::current_path()) {
   std::filesystem::create_directories(dir_ / "data");
   std::filesystem::current_path(dir_);
 
-  vorn_test::BmpFile chips;
+  vorn::test::BmpFile chips;
   chips.width = 80;
   chips.height = 16;
   chips.pixel = [](LONG x, LONG y) { return ChipPixel(int(x / 16), int(x % 16), int(y)); };
   WriteFile(dir_ / "data" / "map01.bmp", chips.Bytes());
-  vorn_test::BmpFile figures;
+  vorn::test::BmpFile figures;
   figures.width = 48;
   figures.height = 16;
   figures.pixel = [](LONG x, LONG y) { return x == 1 && y == 1 ? DWORD(0x00123456) : DWORD(0x00FFFFFF); };
@@ -79,12 +79,12 @@ GameTest::GameTest() : previousDir_(std::filesystem::current_path()) {
   SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
   app_.Initialize();
   app_.OnException = [this](TObject*, const std::exception& e) { exceptions_.push_back(e.what()); };
-  adapter_ = plat::sdl::InstallDisplayAdapter();
+  adapter_ = vorn::plat::sdl::InstallDisplayAdapter();
 }
 
 GameTest::~GameTest() {
   if (form_) form_->Free();
-  plat::InstallAdapter(nullptr);
+  vorn::plat::InstallAdapter(nullptr);
   SetDirectInputFactory(previousInput_);
   std::filesystem::current_path(previousDir_);
   std::filesystem::remove_all(dir_);

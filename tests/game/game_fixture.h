@@ -59,7 +59,7 @@ class GameTest : public ::testing::Test {
   TScriptedInput script_;
   TDirectInputFactory previousInput_;
   TApplication app_{nullptr};
-  std::shared_ptr<plat::VirtualAdapter> adapter_;
+  std::shared_ptr<vorn::plat::VirtualAdapter> adapter_;
   TForm1* form_ = nullptr;
   std::vector<std::string> exceptions_;  // messages the application was handed
 };

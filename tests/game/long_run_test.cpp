@@ -32,7 +32,7 @@ Usage Measure() {
   std::ifstream("/proc/self/statm") >> pages >> resident;
   u.residentKiB = resident * (::sysconf(_SC_PAGESIZE) / 1024);
   u.descriptors = static_cast<long>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {}));
-  u.platformObjects = plat::LiveObjectCount();
+  u.platformObjects = vorn::plat::LiveObjectCount();
   return u;
 }
 
@@ -51,8 +51,8 @@ class LongRunTest : public GameTest {
   LongRunTest() {
     script_.RecordCalls = false;  // the record would grow with every read
     backend_ = std::make_shared<PlacedWindows>();
-    adapter_ = std::make_shared<plat::VirtualAdapter>(plat::StandardAdapterConfig(), backend_);
-    plat::InstallAdapter(adapter_);
+    adapter_ = std::make_shared<vorn::plat::VirtualAdapter>(vorn::plat::StandardAdapterConfig(), backend_);
+    vorn::plat::InstallAdapter(adapter_);
   }
   std::shared_ptr<PlacedWindows> backend_;
 };

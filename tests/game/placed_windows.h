@@ -7,26 +7,26 @@
 
 namespace game_test {
 
-class PlacedWindows final : public plat::Backend {
+class PlacedWindows final : public vorn::plat::Backend {
  public:
-  bool Placement(HWND window, plat::WindowPlacement& placement) const override {
+  bool Placement(HWND window, vorn::plat::WindowPlacement& placement) const override {
     if (!inner_.Placement(window, placement)) inner_.SetWindow(window, Rect(192, 107, 192 + 640, 107 + 480));
     return inner_.Placement(window, placement);
   }
-  void PresentDesktop(HWND window, const plat::PixelBuffer& picture, POINT origin, const RECT& dirty) override {
+  void PresentDesktop(HWND window, const vorn::plat::PixelBuffer& picture, POINT origin, const RECT& dirty) override {
     inner_.PresentDesktop(window, picture, origin, dirty);
   }
-  HRESULT EnterFullScreen(HWND window, const plat::DisplayMode& mode) override {
+  HRESULT EnterFullScreen(HWND window, const vorn::plat::DisplayMode& mode) override {
     return inner_.EnterFullScreen(window, mode);
   }
   void LeaveFullScreen(HWND window) override { inner_.LeaveFullScreen(window); }
-  void PresentFullScreen(HWND window, const plat::PixelBuffer& front) override {
+  void PresentFullScreen(HWND window, const vorn::plat::PixelBuffer& front) override {
     inner_.PresentFullScreen(window, front);
   }
   int DesktopPresents() const { return inner_.DesktopPresents(); }
 
  private:
-  mutable plat::HeadlessBackend inner_;
+  mutable vorn::plat::HeadlessBackend inner_;
 };
 
 }  // namespace game_test

@@ -142,7 +142,7 @@ TEST_F(Unit1Test, AFrameShowsTheEnlargedViewTopLeftTheWorkSurfaceLowerRightAndTh
 TEST_F(Unit1Test, AFrameWithItsWorkSurfaceLostShowsTheBackColourAndFramesAfterTheRestoreDrawAgain) {
   TForm1& form = MakeForm(PatternMap(40, 30, Diagonal));
   form.Show();
-  plat::VirtualAdapter::LoseSurface(form.WorkSurface->FSurface.Get());
+  vorn::plat::VirtualAdapter::LoseSurface(form.WorkSurface->FSurface.Get());
   RunFrames(1);
   EXPECT_EQ(Shown(320, 240), kKey);
   EXPECT_EQ(Shown(0, 0), kKey);

@@ -22,16 +22,16 @@ class VnidexFixture : public ::testing::Test {
     std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     for (char& c : name)
       if (c == '/') c = '_';
-    Vnidex::LogFile = TDebugLogFile("vnid-" + name + ".debug");
-    Vnidex::Switches = TVNIDLogSwitches{};
-    std::remove(Vnidex::LogFile.Path().c_str());
+    vorn::vnidex::LogFile = TDebugLogFile("vnid-" + name + ".debug");
+    vorn::vnidex::Switches = TVNIDLogSwitches{};
+    std::remove(vorn::vnidex::LogFile.Path().c_str());
     previous_ = SetDirectInputFactory(script.Factory());
     form = CreateComponent<TForm>(nullptr);
   }
   void TearDown() override {
     form->Free();
     SetDirectInputFactory(previous_);
-    std::remove(Vnidex::LogFile.Path().c_str());
+    std::remove(vorn::vnidex::LogFile.Path().c_str());
   }
 
   // An input component on the form, initialised unless asked not to be.
@@ -46,7 +46,7 @@ class VnidexFixture : public ::testing::Test {
     for (std::uint8_t k : keys) script.Keys[k] = 0x80;
   }
   // The log's lines as the file holds them (CP932), and the line expected for a message.
-  std::vector<std::string> LogLines() const { return ReadLogLines(Vnidex::LogFile.Path()); }
+  std::vector<std::string> LogLines() const { return ReadLogLines(vorn::vnidex::LogFile.Path()); }
   static std::string LogLine(int number, const std::string& utf8) {
     char prefix[32];
     std::snprintf(prefix, sizeof prefix, "debug#%.5d ... ", number);

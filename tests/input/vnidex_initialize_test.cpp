@@ -200,8 +200,8 @@ end
   auto* input = dynamic_cast<TVNIDEX*>(form->FindComponent("VNIDEX1"));
   ASSERT_NE(input, nullptr);
   EXPECT_EQ(input->DebugOption(), TVNIDDebugOption{dioHaltOnError});
-  EXPECT_TRUE(Vnidex::Switches.HaltOnError);
-  EXPECT_FALSE(Vnidex::Switches.DebugMessage);
+  EXPECT_TRUE(vorn::vnidex::Switches.HaltOnError);
+  EXPECT_FALSE(vorn::vnidex::Switches.DebugMessage);
   EXPECT_EQ(input->DeadZone(), 5);
   EXPECT_EQ(script.LiveDevices(), 2);
   Hold({DIK_UP});
@@ -226,19 +226,19 @@ end
   EXPECT_FALSE(input->AutoInitialize());
   EXPECT_TRUE(input->BackGround());
   EXPECT_TRUE(script.Calls.empty());  // not initialised
-  EXPECT_TRUE(Vnidex::Switches.ExceptOnError);
+  EXPECT_TRUE(vorn::vnidex::Switches.ExceptOnError);
 
   // The unit's switches belong to whichever component set them last; Loaded sets them again.
   ApplyVNIDDebugOption({});
   input->Loaded();
-  EXPECT_TRUE(Vnidex::Switches.DebugMessage && Vnidex::Switches.ExceptOnError && !Vnidex::Switches.HaltOnError);
+  EXPECT_TRUE(vorn::vnidex::Switches.DebugMessage && vorn::vnidex::Switches.ExceptOnError && !vorn::vnidex::Switches.HaltOnError);
 }
 
 TEST_F(VnidexInit, TheConstructorAppliesTheDefaultsThroughTheSetter) {
   ApplyVNIDDebugOption({dioDebugMessage, dioExceptOnError});
   TVNIDEX* input = MakeInput(false);
   EXPECT_EQ(input->DebugOption(), TVNIDDebugOption{dioHaltOnError});
-  EXPECT_TRUE(Vnidex::Switches.HaltOnError && !Vnidex::Switches.DebugMessage && !Vnidex::Switches.ExceptOnError);
+  EXPECT_TRUE(vorn::vnidex::Switches.HaltOnError && !vorn::vnidex::Switches.DebugMessage && !vorn::vnidex::Switches.ExceptOnError);
   EXPECT_EQ(input->DeadZone(), 5);
   EXPECT_TRUE(input->AutoInitialize());
   EXPECT_FALSE(input->BackGround());

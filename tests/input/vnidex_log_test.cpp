@@ -13,24 +13,24 @@ class VnidexLogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    Vnidex::LogFile = TDebugLogFile("vnid-" + name + ".debug");
+    vorn::vnidex::LogFile = TDebugLogFile("vnid-" + name + ".debug");
     vorn::LogFile = TDebugLogFile("vorn-" + name + ".debug");
-    Vnidex::Switches = TVNIDLogSwitches{};
+    vorn::vnidex::Switches = TVNIDLogSwitches{};
     vorn::Switches = TVornLogSwitches{};
   }
   void TearDown() override {
-    std::remove(Vnidex::LogFile.Path().c_str());
+    std::remove(vorn::vnidex::LogFile.Path().c_str());
     std::remove(vorn::LogFile.Path().c_str());
   }
-  std::vector<std::string> Lines() const { return ReadLogLines(Vnidex::LogFile.Path()); }
+  std::vector<std::string> Lines() const { return ReadLogLines(vorn::vnidex::LogFile.Path()); }
 };
 
 TEST_F(VnidexLogTest, SwitchesStartAllOff) {
-  EXPECT_FALSE(Vnidex::Switches.HaltOnError);
-  EXPECT_FALSE(Vnidex::Switches.DebugMessage);
-  EXPECT_FALSE(Vnidex::Switches.ExceptOnError);
+  EXPECT_FALSE(vorn::vnidex::Switches.HaltOnError);
+  EXPECT_FALSE(vorn::vnidex::Switches.DebugMessage);
+  EXPECT_FALSE(vorn::vnidex::Switches.ExceptOnError);
   EXPECT_EQ(InputCheckResult(7, "ignored"), 7);
-  EXPECT_EQ(Vnidex::LogFile.FLogCounter, 0);
+  EXPECT_EQ(vorn::vnidex::LogFile.FLogCounter, 0);
 }
 
 TEST_F(VnidexLogTest, FailureIsLoggedAndReturnedWhenOnlyMessagesAreOn) {
@@ -48,8 +48,8 @@ TEST_F(VnidexLogTest, ExceptOnErrorRaisesEvnidWithTheText) {
   for (const Case c : {Case{{dioExceptOnError}, 0}, Case{{dioExceptOnError, dioDebugMessage}, 1},
                        Case{{dioHaltOnError, dioExceptOnError}, 0}}) {
     ApplyVNIDDebugOption(c.option);
-    Vnidex::LogFile.FLogCounter = 0;
-    std::remove(Vnidex::LogFile.Path().c_str());
+    vorn::vnidex::LogFile.FLogCounter = 0;
+    std::remove(vorn::vnidex::LogFile.Path().c_str());
     try {
       InputCheckResult(3, "デバイス");
       ADD_FAILURE() << "no EVNID for option bits " << c.option.Bits();
@@ -63,7 +63,7 @@ TEST_F(VnidexLogTest, ExceptOnErrorRaisesEvnidWithTheText) {
 TEST_F(VnidexLogTest, InputDebugLogRaisesEvenWhenNothingIsWritten) {
   ApplyVNIDDebugOption({dioExceptOnError});
   EXPECT_THROW(InputDebugLog("plain"), EVNID);
-  EXPECT_EQ(Vnidex::LogFile.FLogCounter, 0);
+  EXPECT_EQ(vorn::vnidex::LogFile.FLogCounter, 0);
 }
 
 TEST_F(VnidexLogTest, FailureWithHaltEndsTheProgramWithExitCodeZero) {

@@ -3,7 +3,7 @@
 #include "platform/d3drm.h"
 #include "tests/platform/platform_fixture.h"
 
-namespace plat::test {
+namespace vorn::plat::test {
 namespace {
 
 const GUID* const kDevices[] = {&IID_IDirect3DTnLHalDevice, &IID_IDirect3DHALDevice, &IID_IDirect3DMMXDevice,
@@ -271,4 +271,4 @@ TEST_F(DefaultMachineTest, FaultsReachEveryDirect3DAndRetainedModeCall) {
 }
 
 }  // namespace
-}  // namespace plat::test
+}  // namespace vorn::plat::test

@@ -5,7 +5,7 @@
 #include "platform/info_context.h"
 #include "tests/platform/platform_fixture.h"
 
-namespace plat::test {
+namespace vorn::plat::test {
 namespace {
 
 constexpr GUID kSecondDriver{0x11111111, 0x2222, 0x3333, {1, 2, 3, 4, 5, 6, 7, 8}};
@@ -269,4 +269,4 @@ TEST_F(DisplayTest, QueryInterfaceGivesDirect3DAndRefusesTheRest) {
 }
 
 }  // namespace
-}  // namespace plat::test
+}  // namespace vorn::plat::test

@@ -8,7 +8,7 @@
 #include "platform/ddraw.h"
 #include "platform/headless/headless_backend.h"
 
-namespace plat::test {
+namespace vorn::plat::test {
 
 inline constexpr HWND kWindow{7};
 inline constexpr RECT kClient{100, 50, 420, 290};  // 320 x 240 on the 1280 x 1024 desktop
@@ -97,4 +97,4 @@ class PlatformTest : public ::testing::Test {
   ComPtr<IDirectDraw7> dd_;
 };
 
-}  // namespace plat::test
+}  // namespace vorn::plat::test

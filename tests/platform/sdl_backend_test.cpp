@@ -9,7 +9,7 @@
 #include "platform/sdl/sdl_backend.h"
 #include "tests/platform/platform_fixture.h"
 
-namespace plat::test {
+namespace vorn::plat::test {
 namespace {
 
 class SdlBackendTest : public ::testing::Test {
@@ -139,4 +139,4 @@ TEST_F(SdlBackendTest, FullScreenShowsTheFlippedBufferThroughItsPaletteScaled) {
 }
 
 }  // namespace
-}  // namespace plat::test
+}  // namespace vorn::plat::test

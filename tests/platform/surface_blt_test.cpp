@@ -3,7 +3,7 @@
 #include "tests/platform/platform_fixture.h"
 #include "tests/support/allocation_counter.h"
 
-namespace plat::test {
+namespace vorn::plat::test {
 namespace {
 
 using BltTest = PlatformTest;
@@ -207,4 +207,4 @@ TEST_F(BltTest, LocksBlitsAndFillsAllocateNothing) {
 }
 
 }  // namespace
-}  // namespace plat::test
+}  // namespace vorn::plat::test

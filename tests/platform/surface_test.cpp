@@ -3,7 +3,7 @@
 #include "platform/gdi/gdi.h"
 #include "tests/platform/platform_fixture.h"
 
-namespace plat::test {
+namespace vorn::plat::test {
 namespace {
 
 using SurfaceTest = PlatformTest;
@@ -325,4 +325,4 @@ TEST_F(SurfaceTest, PalettesGoOnPalettizedSurfacesAndFeedTheirConversions) {
 }
 
 }  // namespace
-}  // namespace plat::test
+}  // namespace vorn::plat::test

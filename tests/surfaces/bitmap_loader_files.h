@@ -8,7 +8,7 @@
 
 #include "platform/wintypes.h"
 
-namespace vorn_test {
+namespace vorn::test {
 
 struct BmpFile {
   LONG width = 4;
@@ -57,4 +57,4 @@ struct BmpFile {
   }
 };
 
-}  // namespace vorn_test
+}  // namespace vorn::test

@@ -9,10 +9,10 @@
 #include "tests/surfaces/bitmap_loader_files.h"
 #include "tests/surfaces/surface_blt_spy.h"
 
-namespace vorn_test {
+namespace vorn::test {
 namespace {
 
-using plat::PixelLayout;
+using vorn::plat::PixelLayout;
 
 constexpr const char* kReadError = "LoadBMP中に、読み込みエラーが発生しました";
 constexpr const char* kBitCountError = "色数が8ビット～32ビットの範囲のビットマップを、LoadBMPには指定してください";
@@ -52,7 +52,7 @@ class BitmapLoaderTest : public SurfaceTest {
   // The surface pixel that picture pixel (x, y) of f becomes.
   static DWORD Converted(const BmpFile& f, PixelLayout layout, LONG x, LONG y) {
     const Argb c = SourceComponents(f.pixel(x, y), f.bitCount / 8, f);
-    return ARGBToPixel(ChannelsOf(plat::PixelFormatOf(layout)), c.a, c.r, c.g, c.b);
+    return ARGBToPixel(ChannelsOf(vorn::plat::PixelFormatOf(layout)), c.a, c.r, c.g, c.b);
   }
 };
 
@@ -253,7 +253,7 @@ TEST_F(BitmapLoaderTest, LockAndUnlockFailuresGoThroughTheResultCheck) {
 TEST_F(BitmapLoaderTest, LostSurfaceLoadsNothingAndLogsNothing) {
   SpySurface* spy = nullptr;
   auto s = Surface(4, 2, PixelLayout::RGB565, &spy);
-  plat::VirtualAdapter::LoseSurface(spy->Inner());
+  vorn::plat::VirtualAdapter::LoseSurface(spy->Inner());
   Load(*s, BmpFile{}.Bytes());
   EXPECT_TRUE(Messages().empty());
   EXPECT_EQ(spy->locks, 0);
@@ -270,7 +270,7 @@ class PalettizedLoadTest : public BitmapLoaderTest {
     EXPECT_EQ(s->FSurface->SetPalette(palette_.Get()), DD_OK);
     return s;
   }
-  plat::ComPtr<IDirectDrawPalette> palette_;
+  vorn::plat::ComPtr<IDirectDrawPalette> palette_;
 };
 
 // 16- to 32-bit pictures reach palettized surfaces through a device context, which maps each
@@ -366,4 +366,4 @@ TEST_F(BitmapLoaderTest, LoadFromArchiveFailsAsAnUnreadableEntry) {
 }
 
 }  // namespace
-}  // namespace vorn_test
+}  // namespace vorn::test

@@ -14,15 +14,15 @@
 #include "tests/surfaces/bitmap_loader_files.h"
 #include "tests/surfaces/surface_blt_spy.h"
 
-namespace vorn_test {
+namespace vorn::test {
 namespace {
 
-using plat::PixelLayout;
+using vorn::plat::PixelLayout;
 
 TVornPixelChannels Channels(DWORD a, DWORD r, DWORD g, DWORD b) {
   return {ChannelFormatOf(a), ChannelFormatOf(r), ChannelFormatOf(g), ChannelFormatOf(b)};
 }
-TVornPixelChannels ChannelsOfLayout(PixelLayout layout) { return ChannelsOf(plat::PixelFormatOf(layout)); }
+TVornPixelChannels ChannelsOfLayout(PixelLayout layout) { return ChannelsOf(vorn::plat::PixelFormatOf(layout)); }
 
 TEST(BmpRowConverter, EveryRoutineStoresWhatTheReferenceConversionStores) {
   struct Case {
@@ -163,4 +163,4 @@ TEST_F(BmpRowReaderTest, FileLoadsMatchMemoryLoads) {
 }
 
 }  // namespace
-}  // namespace vorn_test
+}  // namespace vorn::test

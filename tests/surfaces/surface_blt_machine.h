@@ -9,40 +9,40 @@
 #include "platform/ddraw.h"
 #include "platform/headless/headless_backend.h"
 
-namespace vorn_test {
+namespace vorn::test {
 
 class HeadlessMachine {
  public:
   HeadlessMachine()
-      : adapter_(std::make_shared<plat::VirtualAdapter>(plat::StandardAdapterConfig(),
-                                                        std::make_shared<plat::HeadlessBackend>())),
+      : adapter_(std::make_shared<vorn::plat::VirtualAdapter>(vorn::plat::StandardAdapterConfig(),
+                                                        std::make_shared<vorn::plat::HeadlessBackend>())),
         installed_(adapter_) {
     createResult_ = DirectDrawCreateEx(nullptr, dd_.PutVoid(), IID_IDirectDraw7, nullptr);
   }
 
   // An off-screen system-memory surface; nil when the platform refuses it (see *result).
-  plat::ComPtr<IDirectDrawSurface7> Offscreen(DWORD w, DWORD h, plat::PixelLayout layout, HRESULT* result) {
+  vorn::plat::ComPtr<IDirectDrawSurface7> Offscreen(DWORD w, DWORD h, vorn::plat::PixelLayout layout, HRESULT* result) {
     DDSURFACEDESC2 d{};
     d.dwSize = kSizeDDSURFACEDESC2;
     d.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
     d.dwWidth = w;
     d.dwHeight = h;
-    d.ddpfPixelFormat = plat::PixelFormatOf(layout);
+    d.ddpfPixelFormat = vorn::plat::PixelFormatOf(layout);
     d.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
-    plat::ComPtr<IDirectDrawSurface7> s;
+    vorn::plat::ComPtr<IDirectDrawSurface7> s;
     *result = dd_ ? dd_->CreateSurface(&d, s.Put(), nullptr) : createResult_;
     return s;
   }
 
-  plat::VirtualAdapter& Adapter() const { return *adapter_; }
+  vorn::plat::VirtualAdapter& Adapter() const { return *adapter_; }
   IDirectDraw7* DDraw() const { return dd_.Get(); }
   HRESULT CreateResult() const { return createResult_; }
 
  private:
-  std::shared_ptr<plat::VirtualAdapter> adapter_;
-  plat::ScopedAdapter installed_;
-  plat::ComPtr<IDirectDraw7> dd_;
+  std::shared_ptr<vorn::plat::VirtualAdapter> adapter_;
+  vorn::plat::ScopedAdapter installed_;
+  vorn::plat::ComPtr<IDirectDraw7> dd_;
   HRESULT createResult_ = DD_OK;
 };
 
-}  // namespace vorn_test
+}  // namespace vorn::test

@@ -16,7 +16,7 @@
 #include "tests/log_reader.h"
 #include "tests/surfaces/surface_blt_machine.h"
 
-namespace vorn_test {
+namespace vorn::test {
 
 struct RecordedBlt {
   RECT dst;
@@ -28,9 +28,9 @@ struct RecordedBlt {
 
 // Forwards every call to the surface it wraps; records blits, counts locks and context
 // requests, and can report a failed unlock.
-class SpySurface final : public plat::RefCounted<IDirectDrawSurface7> {
+class SpySurface final : public vorn::plat::RefCounted<IDirectDrawSurface7> {
  public:
-  explicit SpySurface(plat::ComPtr<IDirectDrawSurface7> inner) : inner_(std::move(inner)) {}
+  explicit SpySurface(vorn::plat::ComPtr<IDirectDrawSurface7> inner) : inner_(std::move(inner)) {}
 
   std::vector<RecordedBlt> blts;
   int getDCs = 0;
@@ -79,7 +79,7 @@ class SpySurface final : public plat::RefCounted<IDirectDrawSurface7> {
   IDirectDrawSurface7* Inner() const { return inner_.Get(); }
 
  private:
-  plat::ComPtr<IDirectDrawSurface7> inner_;
+  vorn::plat::ComPtr<IDirectDrawSurface7> inner_;
 };
 
 // A display whose registry keeps nothing: enough for surfaces that only read its state.
@@ -131,19 +131,19 @@ class SurfaceTest : public ::testing::Test {
     return std::string("vorn-") + info->test_suite_name() + "-" + info->name() + ".debug";
   }
 
-  plat::ComPtr<IDirectDrawSurface7> Platform(DWORD w, DWORD h, plat::PixelLayout layout) {
+  vorn::plat::ComPtr<IDirectDrawSurface7> Platform(DWORD w, DWORD h, vorn::plat::PixelLayout layout) {
     HRESULT hr = DD_OK;
-    plat::ComPtr<IDirectDrawSurface7> s = machine_.Offscreen(w, h, layout, &hr);
+    vorn::plat::ComPtr<IDirectDrawSurface7> s = machine_.Offscreen(w, h, layout, &hr);
     EXPECT_EQ(hr, DD_OK);
     return s;
   }
   // A wrapper of a new platform surface, optionally behind a spy.
-  std::unique_ptr<TVornGenSurface> Wrapper(LONG w, LONG h, plat::PixelLayout layout, SpySurface** spy = nullptr,
+  std::unique_ptr<TVornGenSurface> Wrapper(LONG w, LONG h, vorn::plat::PixelLayout layout, SpySurface** spy = nullptr,
                                            TVornDisplay* owner = nullptr) {
-    plat::ComPtr<IDirectDrawSurface7> s = Platform(DWORD(w), DWORD(h), layout);
+    vorn::plat::ComPtr<IDirectDrawSurface7> s = Platform(DWORD(w), DWORD(h), layout);
     if (spy) {
-      *spy = plat::NewObject<SpySurface>(std::move(s));
-      s = plat::ComPtr<IDirectDrawSurface7>::Adopt(*spy);
+      *spy = vorn::plat::NewObject<SpySurface>(std::move(s));
+      s = vorn::plat::ComPtr<IDirectDrawSurface7>::Adopt(*spy);
     }
     return std::make_unique<TVornGenSurface>(owner, std::move(s), w, h);
   }
@@ -164,4 +164,4 @@ class SurfaceTest : public ::testing::Test {
   HeadlessMachine machine_;
 };
 
-}  // namespace vorn_test
+}  // namespace vorn::test

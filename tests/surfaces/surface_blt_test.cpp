@@ -6,10 +6,10 @@
 #include "tests/surfaces/surface_blt_spy.h"
 #include "tests/support/allocation_counter.h"
 
-namespace vorn_test {
+namespace vorn::test {
 namespace {
 
-using plat::PixelLayout;
+using vorn::plat::PixelLayout;
 
 constexpr DWORD kWaitKeySrc = DDBLT_WAIT | DDBLT_KEYSRC;
 
@@ -226,4 +226,4 @@ TEST_F(SurfaceBltTest, BltsAndFillsAllocateNothing) {
 }
 
 }  // namespace
-}  // namespace vorn_test
+}  // namespace vorn::test

@@ -14,8 +14,8 @@
 
 namespace {
 
-using plat::PixelFormatOf;
-using plat::PixelLayout;
+using vorn::plat::PixelFormatOf;
+using vorn::plat::PixelLayout;
 using Lines = std::vector<std::string>;
 
 class TextureSearchTest : public ::testing::Test {
@@ -92,7 +92,7 @@ TEST_F(TextureSearchTest, AnEarlierWishReplacesTheBestAndTheFirstWishStopsTheEnu
                                               PixelFormatOf(PixelLayout::Pal8)};
   EXPECT_EQ(Enumerate(formats, EnumWishedFormat, search), 2);  // PAL8 is never seen
   EXPECT_EQ(search.BestIndex, 0);
-  EXPECT_EQ(plat::LayoutOf(search.BestFormat), PixelLayout::RGB565);
+  EXPECT_EQ(vorn::plat::LayoutOf(search.BestFormat), PixelLayout::RGB565);
   EXPECT_EQ(Messages(), Cp932(Lines{FormatLine(PixelLayout::ARGB1555), "第2希望 : ARGB1555 に合致",
                                FormatLine(PixelLayout::RGB565), "第1希望 : RGB565 に合致"}));
 }
@@ -104,13 +104,13 @@ TEST_F(TextureSearchTest, AmongFormatsMeetingTheSameWishTheFirstStays) {
   const std::vector<DDPIXELFORMAT> formats = {PixelFormatOf(PixelLayout::RGB555), PixelFormatOf(PixelLayout::ARGB1555)};
   EXPECT_EQ(Enumerate(formats, EnumWishedFormat, search), 2);
   EXPECT_EQ(search.BestIndex, 1);
-  EXPECT_EQ(plat::LayoutOf(search.BestFormat), PixelLayout::RGB555);
+  EXPECT_EQ(vorn::plat::LayoutOf(search.BestFormat), PixelLayout::RGB555);
   EXPECT_EQ(Messages(), Cp932(Lines{FormatLine(PixelLayout::RGB555), "第2希望 : RGB555 に合致", FormatLine(PixelLayout::ARGB1555)}));
 }
 
 TEST_F(TextureSearchTest, FourCCLuminanceAndBumpFormatsAreNeverTakenNorLogged) {
-  const std::vector<DDPIXELFORMAT> odd = {plat::FourCCFormat(plat::MakeFourCC('D', 'X', 'T', '1')),
-                                          plat::LuminanceFormat(8, 0), plat::LuminanceFormat(4, 4), plat::BumpFormat()};
+  const std::vector<DDPIXELFORMAT> odd = {vorn::plat::FourCCFormat(vorn::plat::MakeFourCC('D', 'X', 'T', '1')),
+                                          vorn::plat::LuminanceFormat(8, 0), vorn::plat::LuminanceFormat(4, 4), vorn::plat::BumpFormat()};
   TTextureFormatSearch wished;
   SplitFormatList("PAL8;RGB565;ARGB4444;RGB800", wished.Wishes);
   EXPECT_EQ(Enumerate(odd, EnumWishedFormat, wished), 4);
@@ -141,7 +141,7 @@ TEST_F(TextureSearchTest, TheRecommendedFormatAimsAtTheDesktopWithoutEverTakingF
     search.TargetBitCount = c.desktop;
     search.BestFormat.dwSize = kSizeDDPIXELFORMAT;
     EXPECT_EQ(Enumerate(formats, EnumRecommendedFormat, search), 3);  // every format is seen
-    EXPECT_EQ(plat::LayoutOf(search.BestFormat), c.chosen);
+    EXPECT_EQ(vorn::plat::LayoutOf(search.BestFormat), c.chosen);
     EXPECT_EQ(Messages(), Cp932(Lines{FormatLine(PixelLayout::RGB565), good, FormatLine(PixelLayout::XRGB8888),
                                  std::string("このフォーマットは") + c.x888 + "ですね", FormatLine(PixelLayout::Pal8), bad}));
   }

@@ -5,10 +5,10 @@
 #include "surfaces/gen_surface.h"
 #include "tests/surfaces/surface_blt_spy.h"
 
-namespace vorn_test {
+namespace vorn::test {
 namespace {
 
-using plat::PixelLayout;
+using vorn::plat::PixelLayout;
 
 constexpr DWORD kMarker = 0x123456;
 
@@ -64,7 +64,7 @@ TEST_F(VornCanvasTest, TheContextIsTakenOnceAtTheFirstDrawingAndGivenBackOnceWhe
 }
 
 TEST_F(VornCanvasTest, ALostSurfaceGivesAnUnusableCanvas) {
-  plat::VirtualAdapter::LoseSurface(spy_->Inner());
+  vorn::plat::VirtualAdapter::LoseSurface(spy_->Inner());
   TVornCanvas canvas(surface_.get());
   EXPECT_FALSE(canvas.Usable);
 }
@@ -125,4 +125,4 @@ TEST_F(VornCanvasTest, FontAndBrushChangesApplyToLaterText) {
 }
 
 }  // namespace
-}  // namespace vorn_test
+}  // namespace vorn::test

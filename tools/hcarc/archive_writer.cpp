@@ -14,9 +14,9 @@ void CheckName(const std::string& name, std::set<std::string>& seen) {
   if (name.empty()) throw EHCAError("an entry needs a name");
   if (name.find('\0') != std::string::npos) throw EHCAError("an entry name holds a zero byte");
   const std::string shown = Cp932ToUtf8Exact(name).value_or(name);
-  if (name.size() >= hca::kNameFieldSize)
+  if (name.size() >= vorn::hca::kNameFieldSize)
     throw EHCAError("the name '" + shown + "' is " + std::to_string(name.size()) + " bytes long in CP932; at most " +
-                    std::to_string(hca::kNameFieldSize - 1) + " fit");
+                    std::to_string(vorn::hca::kNameFieldSize - 1) + " fit");
   if (!seen.insert(Cp932LowerCase(name)).second)
     throw EHCAError("the name '" + shown + "' is given twice (names are compared without case)");
 }
@@ -24,20 +24,20 @@ void CheckName(const std::string& name, std::set<std::string>& seen) {
 }  // namespace
 
 THCABuilt BuildArchive(const std::vector<THCAInput>& Inputs, bool Packed) {
-  if (Inputs.size() > std::size_t(INT32_MAX / hca::kEntrySize)) throw EHCAError("too many entries for one archive");
+  if (Inputs.size() > std::size_t(INT32_MAX / vorn::hca::kEntrySize)) throw EHCAError("too many entries for one archive");
   std::set<std::string> seen;
   for (const THCAInput& input : Inputs) CheckName(input.Name, seen);
 
   THCABuilt built;
   std::vector<std::uint8_t>& bytes = built.Bytes;
-  bytes.resize(hca::kHeaderSize + Inputs.size() * hca::kEntrySize);
-  hca::PutU32(&bytes[hca::kPackedFlagAt], Packed ? hca::kPackedFlag : 0);
-  std::copy(hca::kSignature.begin(), hca::kSignature.end(), bytes.begin() + hca::kSignatureAt);
-  hca::PutU32(&bytes[hca::kCountAt], std::uint32_t(Inputs.size()));
+  bytes.resize(vorn::hca::kHeaderSize + Inputs.size() * vorn::hca::kEntrySize);
+  vorn::hca::PutU32(&bytes[vorn::hca::kPackedFlagAt], Packed ? vorn::hca::kPackedFlag : 0);
+  std::copy(vorn::hca::kSignature.begin(), vorn::hca::kSignature.end(), bytes.begin() + vorn::hca::kSignatureAt);
+  vorn::hca::PutU32(&bytes[vorn::hca::kCountAt], std::uint32_t(Inputs.size()));
 
   for (std::size_t i = 0; i < Inputs.size(); ++i) {
     const THCAInput& input = Inputs[i];
-    if (std::int64_t(input.Data.size()) > hca::kMaxEntrySize)
+    if (std::int64_t(input.Data.size()) > vorn::hca::kMaxEntrySize)
       throw EHCAError("'" + Cp932ToUtf8Exact(input.Name).value_or(input.Name) + "' is too large for an archive entry");
     const std::vector<std::uint8_t> packed = Packed ? EncodeBytePairs(input.Data) : std::vector<std::uint8_t>{};
     const std::vector<std::uint8_t>& data = Packed ? packed : input.Data;
@@ -45,11 +45,11 @@ THCABuilt BuildArchive(const std::vector<THCAInput>& Inputs, bool Packed) {
     const THCAWritten written{std::uint32_t(bytes.size()), std::uint32_t(data.size()), std::uint32_t(input.Data.size())};
     built.Entries.push_back(written);
 
-    std::uint8_t* entry = &bytes[hca::kHeaderSize + i * hca::kEntrySize];
-    hca::PutU32(entry + hca::kEntryOffsetAt, written.DataOffset);
-    hca::PutU32(entry + hca::kEntryPackedSizeAt, Packed ? written.PackedSize : 0);
-    hca::PutU32(entry + hca::kEntrySizeAt, written.Size);
-    std::copy(input.Name.begin(), input.Name.end(), entry + hca::kEntryNameAt);
+    std::uint8_t* entry = &bytes[vorn::hca::kHeaderSize + i * vorn::hca::kEntrySize];
+    vorn::hca::PutU32(entry + vorn::hca::kEntryOffsetAt, written.DataOffset);
+    vorn::hca::PutU32(entry + vorn::hca::kEntryPackedSizeAt, Packed ? written.PackedSize : 0);
+    vorn::hca::PutU32(entry + vorn::hca::kEntrySizeAt, written.Size);
+    std::copy(input.Name.begin(), input.Name.end(), entry + vorn::hca::kEntryNameAt);
     // Appended last: it may move the buffer `entry` points into.
     bytes.insert(bytes.end(), data.begin(), data.end());
   }

@@ -31,7 +31,7 @@ class BlockEncoder {
     }
     WriteTable(out);
     std::uint8_t length[4];
-    hca::PutU32(length, std::uint32_t(codes_.size()));
+    vorn::hca::PutU32(length, std::uint32_t(codes_.size()));
     out.insert(out.end(), length, length + 4);
     out.insert(out.end(), codes_.begin(), codes_.end());
   }

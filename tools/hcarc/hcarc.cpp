@@ -130,7 +130,7 @@ int Extract(const std::vector<std::string>& args) {
   for (const THCAEntry* e : chosen) {
     const fs::path file = dir / PlainFileName(*e);
     if (e->DataOffset == 0) throw Failure("entry '" + DisplayName(*e) + "' has no data (its offset is 0)");
-    const std::unique_ptr<TMemoryStream> data = ReadArchiveEntryData(archive, directory, *e, hca::kMaxEntrySize);
+    const std::unique_ptr<TMemoryStream> data = ReadArchiveEntryData(archive, directory, *e, vorn::hca::kMaxEntrySize);
     WriteFile(file, data->Memory(), std::size_t(data->Size()));
     std::printf("%s\n", file.string().c_str());
   }
@@ -146,7 +146,7 @@ int Verify(const std::vector<std::string>& args) {
     std::string problem;
     try {
       if (e.DataOffset == 0) problem = "no data (its offset is 0)";
-      else ReadArchiveEntryData(archive, directory, e, hca::kMaxEntrySize);
+      else ReadArchiveEntryData(archive, directory, e, vorn::hca::kMaxEntrySize);
     } catch (const EHCAError& error) {
       problem = error.what();
     }

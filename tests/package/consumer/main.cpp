@@ -7,11 +7,11 @@
 
 int main() {
   Application.Initialize();
-  const auto adapter = plat::sdl::InstallDisplayAdapter();
+  const auto adapter = vorn::plat::sdl::InstallDisplayAdapter();
   TStringList drivers;
   DirectDrawEnumerateA(EnumDriverNames, &drivers);
   std::printf("vorn %s, %d driver(s), first: %s\n", VORN_VERSION_STRING, drivers.Count(),
               drivers.Count() > 0 ? drivers[0].c_str() : "none");
-  plat::InstallAdapter(nullptr);
+  vorn::plat::InstallAdapter(nullptr);
   return drivers.Count() > 0 ? 0 : 1;
 }

@@ -4,7 +4,7 @@
 #include "tests/platform/blit/test_image.h"
 #include "tests/support/allocation_counter.h"
 
-namespace plat {
+namespace vorn::plat {
 namespace {
 
 using test::TestImage;
@@ -27,4 +27,4 @@ TEST(BlitAllocation, BlitsAndFillsAllocateNothing) {
 }
 
 }  // namespace
-}  // namespace plat
+}  // namespace vorn::plat

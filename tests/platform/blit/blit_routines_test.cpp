@@ -8,7 +8,7 @@
 
 #include "tests/platform/blit/test_image.h"
 
-namespace plat {
+namespace vorn::plat {
 namespace {
 
 using test::TestImage;
@@ -155,4 +155,4 @@ INSTANTIATE_TEST_SUITE_P(AllIsas, FastRoutines, ::testing::Values(BlitIsa::Porta
                          });
 
 }  // namespace
-}  // namespace plat
+}  // namespace vorn::plat

@@ -7,7 +7,7 @@
 
 #include "tests/platform/blit/test_image.h"
 
-namespace plat {
+namespace vorn::plat {
 namespace {
 
 using test::TestImage;
@@ -199,4 +199,4 @@ TEST(Fill, WritesTheRawValueInsideTheRectangleOnly) {
 }
 
 }  // namespace
-}  // namespace plat
+}  // namespace vorn::plat

@@ -12,7 +12,7 @@
 #include "platform/blit/blit.h"
 #include "platform/blit/pixel_io.h"
 
-namespace plat::test {
+namespace vorn::plat::test {
 
 class TestImage {
  public:
@@ -73,4 +73,4 @@ class TestImage {
   PixelBuffer buf_;
 };
 
-}  // namespace plat::test
+}  // namespace vorn::plat::test

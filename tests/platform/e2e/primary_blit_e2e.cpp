@@ -40,8 +40,8 @@ int main(int argc, char** argv) {
   }
   const HWND hwnd{SDL_GetWindowID(window)};
   {
-    plat::sdl::InstallDisplayAdapter();
-    plat::ComPtr<IDirectDraw7> dd;
+    vorn::plat::sdl::InstallDisplayAdapter();
+    vorn::plat::ComPtr<IDirectDraw7> dd;
     if (HRESULT hr = DirectDrawCreateEx(nullptr, dd.PutVoid(), IID_IDirectDraw7, nullptr); FAILED(hr))
       return Fail("DirectDrawCreateEx", hr);
     if (HRESULT hr = dd->SetCooperativeLevel(hwnd, DDSCL_NORMAL); FAILED(hr)) return Fail("SetCooperativeLevel", hr);
@@ -49,9 +49,9 @@ int main(int argc, char** argv) {
     d.dwSize = kSizeDDSURFACEDESC2;
     d.dwFlags = DDSD_CAPS;
     d.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
-    plat::ComPtr<IDirectDrawSurface7> primary;
+    vorn::plat::ComPtr<IDirectDrawSurface7> primary;
     if (HRESULT hr = dd->CreateSurface(&d, primary.Put(), nullptr); FAILED(hr)) return Fail("primary", hr);
-    plat::ComPtr<IDirectDrawClipper> clipper;
+    vorn::plat::ComPtr<IDirectDrawClipper> clipper;
     if (HRESULT hr = dd->CreateClipper(0, clipper.Put(), nullptr); FAILED(hr)) return Fail("CreateClipper", hr);
     if (HRESULT hr = clipper->SetHWnd(0, hwnd); FAILED(hr)) return Fail("SetHWnd", hr);
     if (HRESULT hr = primary->SetClipper(clipper.Get()); FAILED(hr)) return Fail("SetClipper", hr);
@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     d.dwWidth = 400;
     d.dwHeight = 320;
     d.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
-    plat::ComPtr<IDirectDrawSurface7> picture;
+    vorn::plat::ComPtr<IDirectDrawSurface7> picture;
     if (HRESULT hr = dd->CreateSurface(&d, picture.Put(), nullptr); FAILED(hr)) return Fail("picture", hr);
     Fill(picture.Get(), {0, 0, 400, 320}, 0xFFFF00);
     Fill(picture.Get(), {40, 40, 200, 280}, 0xFF0000);
@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     RECT dst{x - 40, y - 40, x + 360, y + 280};
     if (HRESULT hr = primary->Blt(&dst, picture.Get(), nullptr, DDBLT_WAIT, nullptr); FAILED(hr))
       return Fail("Blt", hr);
-    plat::InstallAdapter(nullptr);
+    vorn::plat::InstallAdapter(nullptr);
   }
   SDL_PumpEvents();
   SDL_Delay(200);

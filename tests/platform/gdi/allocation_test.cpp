@@ -8,7 +8,7 @@
 namespace {
 
 TEST(Allocation, RepeatedFillsLinesPixelsAndTextAllocateNothing) {
-  gditest::TestSurface s(64, 32, plat::PixelLayout::RGB565);
+  vorn::plat::gditest::TestSurface s(64, 32, vorn::plat::PixelLayout::RGB565);
   const HGDIOBJ brush = GetStockObject(GRAY_BRUSH);
   SelectObject(s.dc(), GetStockObject(DEFAULT_GUI_FONT));
   const RECT r{-4, 2, 40, 50};

@@ -9,8 +9,8 @@
 
 namespace {
 
-using gditest::TestSurface;
-using plat::PixelLayout;
+using vorn::plat::gditest::TestSurface;
+using vorn::plat::PixelLayout;
 
 // A bitmap in memory: header, colour table (or masks) and rows padded to four bytes.
 struct Dib {
@@ -45,7 +45,7 @@ int Copy(const TestSurface& s, const Dib& dib, int x = 0, int y = 0) {
 }
 
 TEST(Dib, TrueColourPictureOntoPalettizedBufferTakesTheNearestEntriesTopRowFirst) {
-  const auto palette = gditest::TestPalette();
+  const auto palette = vorn::plat::gditest::TestPalette();
   TestSurface s(3, 3, PixelLayout::Pal8, palette.data());
   Dib dib(3, 2, 24);  // 9 bytes a row, padded to 12
   const BYTE bottom[] = {0, 0, 250, 0, 240, 10, 200, 0, 0};  // red, green, blue (B, G, R order)
@@ -88,7 +88,7 @@ TEST(Dib, EveryBitCountDecodesToTheSameColours) {
     std::memcpy(dib.Stored(0), c.bytes.data(), c.bytes.size());
     ASSERT_EQ(Copy(s, dib), 1);
     for (LONG x = 0; x < 5; ++x) {
-      EXPECT_EQ(s.Raw(x, 0), plat::PackRGB(PixelLayout::RGB565, GetRValue(row[x]), GetGValue(row[x]), GetBValue(row[x])))
+      EXPECT_EQ(s.Raw(x, 0), vorn::plat::PackRGB(PixelLayout::RGB565, GetRValue(row[x]), GetGValue(row[x]), GetBValue(row[x])))
           << x;
     }
   }
@@ -146,7 +146,7 @@ TEST(Dib, RefusesWhatItCannotRead) {
 }
 
 TEST(BitBltTest, CopiesMapColoursToTheDestinationAndClip) {
-  const auto palette = gditest::TestPalette();
+  const auto palette = vorn::plat::gditest::TestPalette();
   TestSurface src(3, 2, PixelLayout::XRGB8888), dst(3, 2, PixelLayout::Pal8, palette.data());
   const DWORD colours[] = {0xFF0000, 0x00FF00, 0x0000FF, 0x000000, 0xFFFFFF, 0x646464};
   for (int i = 0; i < 6; ++i) std::memcpy(src.buffer().Row(i / 3) + (i % 3) * 4, &colours[i], 4);

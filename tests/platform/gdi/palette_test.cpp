@@ -25,8 +25,8 @@ struct LogPalette {
 
 // A screen context that is destroyed with the test.
 struct DisplayDC {
-  HDC dc = plat::CreateDisplayDC();
-  ~DisplayDC() { plat::DestroySurfaceDC(dc); }
+  HDC dc = vorn::plat::CreateDisplayDC();
+  ~DisplayDC() { vorn::plat::DestroySurfaceDC(dc); }
 };
 
 std::array<PALETTEENTRY, 256> ReadSystem(HDC dc) {
@@ -37,8 +37,8 @@ std::array<PALETTEENTRY, 256> ReadSystem(HDC dc) {
 
 class SystemPaletteTest : public testing::Test {
  protected:
-  void SetUp() override { plat::ResetSystemPalette(); }
-  void TearDown() override { plat::ResetSystemPalette(); }
+  void SetUp() override { vorn::plat::ResetSystemPalette(); }
+  void TearDown() override { vorn::plat::ResetSystemPalette(); }
   DisplayDC screen;
 };
 
@@ -77,7 +77,7 @@ TEST_F(SystemPaletteTest, StartsWithTheStaticColoursAtBothEnds) {
 TEST_F(SystemPaletteTest, RealisingAFullPaletteInTheForegroundGivesAnIdentityPalette) {
   std::vector<PALETTEENTRY> black(256, PALETTEENTRY{0, 0, 0, PC_NOCOLLAPSE});
   const PALETTEENTRY odd{1, 2, 3, 0};
-  plat::SetSystemPaletteEntries(100, 1, &odd);
+  vorn::plat::SetSystemPaletteEntries(100, 1, &odd);
   HPALETTE clear = CreatePalette(LogPalette(black).get());
   HPALETTE old = SelectPalette(screen.dc, clear, FALSE);
   EXPECT_EQ(RealizePalette(screen.dc), 236u);
@@ -108,7 +108,7 @@ TEST_F(SystemPaletteTest, OnlyForegroundRealisationOnTheScreenChangesTheSystemPa
   std::vector<PALETTEENTRY> red(4, PALETTEENTRY{200, 0, 0, PC_NOCOLLAPSE});
   HPALETTE pal = CreatePalette(LogPalette(red).get());
   const auto before = ReadSystem(screen.dc);
-  gditest::TestSurface surface(1, 1, plat::PixelLayout::Pal8);
+  vorn::plat::gditest::TestSurface surface(1, 1, vorn::plat::PixelLayout::Pal8);
   HPALETTE old = SelectPalette(surface.dc(), pal, FALSE);
   EXPECT_EQ(RealizePalette(surface.dc()), 0u);
   SelectPalette(surface.dc(), old, FALSE);

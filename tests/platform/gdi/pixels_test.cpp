@@ -7,8 +7,8 @@
 
 namespace {
 
-using gditest::TestSurface;
-using plat::PixelLayout;
+using vorn::plat::gditest::TestSurface;
+using vorn::plat::PixelLayout;
 
 constexpr PixelLayout kDirectLayouts[] = {PixelLayout::RGB565,   PixelLayout::RGB555,
                                           PixelLayout::ARGB1555, PixelLayout::ARGB4444,
@@ -21,9 +21,9 @@ constexpr COLORREF kColors[] = {RGB(0, 0, 0),       RGB(255, 255, 255), RGB(0x12
 
 // The colour a raw value shows, computed independently of the layer's own conversion.
 COLORREF Expanded(PixelLayout l, DWORD raw) {
-  const auto& i = plat::Info(l);
-  return RGB(plat::ExpandChannel(raw, i.rMask), plat::ExpandChannel(raw, i.gMask),
-             plat::ExpandChannel(raw, i.bMask));
+  const auto& i = vorn::plat::Info(l);
+  return RGB(vorn::plat::ExpandChannel(raw, i.rMask), vorn::plat::ExpandChannel(raw, i.gMask),
+             vorn::plat::ExpandChannel(raw, i.bMask));
 }
 
 TEST(Pixels, SetPixelStoresThePackedColourAndGetPixelReadsItBackOnEveryDirectLayout) {
@@ -31,7 +31,7 @@ TEST(Pixels, SetPixelStoresThePackedColourAndGetPixelReadsItBackOnEveryDirectLay
     TestSurface s(4, 3, layout);
     for (COLORREF c : kColors) {
       SCOPED_TRACE(testing::Message() << "layout " << int(layout) << " colour " << std::hex << c);
-      const DWORD packed = plat::PackRGB(layout, GetRValue(c), GetGValue(c), GetBValue(c));
+      const DWORD packed = vorn::plat::PackRGB(layout, GetRValue(c), GetGValue(c), GetBValue(c));
       const COLORREF shown = Expanded(layout, packed);
       EXPECT_EQ(SetPixel(s.dc(), 3, 2, c), shown);
       EXPECT_EQ(s.Raw(3, 2), packed);
@@ -46,7 +46,7 @@ TEST(Pixels, SetPixelStoresThePackedColourAndGetPixelReadsItBackOnEveryDirectLay
 }
 
 TEST(Pixels, PalettizedBuffersStoreTheNearestPaletteEntry) {
-  const auto palette = gditest::TestPalette();
+  const auto palette = vorn::plat::gditest::TestPalette();
   TestSurface s(2, 2, PixelLayout::Pal8, palette.data());
   struct Case {
     COLORREF color;
@@ -69,7 +69,7 @@ TEST(Pixels, PalettizedBuffersStoreTheNearestPaletteEntry) {
 }
 
 TEST(Pixels, PalettizedBufferWithoutPaletteUsesTheSystemPalette) {
-  plat::ResetSystemPalette();
+  vorn::plat::ResetSystemPalette();
   TestSurface s(1, 1, PixelLayout::Pal8);
   SetPixel(s.dc(), 0, 0, RGB(250, 0, 0));
   EXPECT_EQ(s.Raw(0, 0), 249u);  // the static pure red

@@ -9,8 +9,8 @@
 
 namespace {
 
-using gditest::TestSurface;
-using plat::PixelLayout;
+using vorn::plat::gditest::TestSurface;
+using vorn::plat::PixelLayout;
 using Points = std::set<std::pair<LONG, LONG>>;
 
 constexpr COLORREF kInk = RGB(255, 0, 0);

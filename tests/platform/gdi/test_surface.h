@@ -9,14 +9,14 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/surface_dc.h"
 
-namespace gditest {
+namespace vorn::plat::gditest {
 
 inline constexpr BYTE kGuard = 0xCD;
 
 class TestSurface {
  public:
-  TestSurface(LONG width, LONG height, plat::PixelLayout layout, const PALETTEENTRY* palette = nullptr) {
-    const int bpp = plat::Info(layout).bytesPerPixel;
+  TestSurface(LONG width, LONG height, vorn::plat::PixelLayout layout, const PALETTEENTRY* palette = nullptr) {
+    const int bpp = vorn::plat::Info(layout).bytesPerPixel;
     buf_.pitch = width * bpp + 8;
     memory_.assign(std::size_t(buf_.pitch) * (height + 2), kGuard);
     buf_.bits = memory_.data() + buf_.pitch;
@@ -25,14 +25,14 @@ class TestSurface {
     buf_.layout = layout;
     buf_.palette = palette;
     for (LONG y = 0; y < height; ++y) std::memset(buf_.Row(y), 0, std::size_t(width) * bpp);
-    dc_ = plat::CreateSurfaceDC(buf_);
+    dc_ = vorn::plat::CreateSurfaceDC(buf_);
   }
-  ~TestSurface() { plat::DestroySurfaceDC(dc_); }
+  ~TestSurface() { vorn::plat::DestroySurfaceDC(dc_); }
   TestSurface(const TestSurface&) = delete;
   TestSurface& operator=(const TestSurface&) = delete;
 
   HDC dc() const { return dc_; }
-  const plat::PixelBuffer& buffer() const { return buf_; }
+  const vorn::plat::PixelBuffer& buffer() const { return buf_; }
 
   DWORD Raw(LONG x, LONG y) const {
     DWORD v = 0;
@@ -57,7 +57,7 @@ class TestSurface {
 
  private:
   std::vector<BYTE> memory_;
-  plat::PixelBuffer buf_;
+  vorn::plat::PixelBuffer buf_;
   HDC dc_ = nullptr;
 };
 
@@ -71,4 +71,4 @@ inline std::array<PALETTEENTRY, 256> TestPalette() {
   return p;
 }
 
-}  // namespace gditest
+}  // namespace vorn::plat::gditest

@@ -10,8 +10,8 @@
 
 namespace {
 
-using gditest::TestSurface;
-using plat::PixelLayout;
+using vorn::plat::gditest::TestSurface;
+using vorn::plat::PixelLayout;
 
 constexpr BYTE kShiftJisCharset = 128;
 
@@ -59,8 +59,8 @@ TEST(Fonts, JapaneseGothicNamesResolveToTheIpaFonts) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    plat::gdi::FontMatch match;
-    ASSERT_TRUE(plat::gdi::MatchFont(Font(c.name, -12), match));
+    vorn::plat::gdi::FontMatch match;
+    ASSERT_TRUE(vorn::plat::gdi::MatchFont(Font(c.name, -12), match));
     EXPECT_EQ(match.family, c.family);
     EXPECT_FALSE(match.synthBold);
   }
@@ -80,8 +80,8 @@ TEST(Fonts, OnlyStylesTheFileLacksAreSynthesised) {
     SCOPED_TRACE(testing::Message() << c.name << " " << c.weight << " " << c.italic);
     LOGFONTA log = Font(c.name, -12, c.weight);
     log.lfItalic = c.italic;
-    plat::gdi::FontMatch match;
-    ASSERT_TRUE(plat::gdi::MatchFont(log, match));
+    vorn::plat::gdi::FontMatch match;
+    ASSERT_TRUE(vorn::plat::gdi::MatchFont(log, match));
     EXPECT_EQ(match.synthBold, c.synthBold);
     EXPECT_EQ(match.synthItalic, c.synthItalic);
   }
@@ -154,7 +154,7 @@ TEST(Fonts, CharactersTheFaceLacksAreDrawnFromAFontThatHasThem) {
 // Opaque text on a buffer prefilled with a sentinel: inside the box every pixel is the text
 // or the background colour's stored value, with some ink; outside, the sentinel is untouched.
 TEST(Text, GlyphsInTheTextColourOnTheBackgroundInsideTheBoxAndNothingOutside) {
-  const auto palette = gditest::TestPalette();
+  const auto palette = vorn::plat::gditest::TestPalette();
   struct Case {
     PixelLayout layout;
     const PALETTEENTRY* palette;
