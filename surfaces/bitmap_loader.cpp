@@ -1,8 +1,8 @@
 // Loading BMP pictures into surfaces. The surface keeps its size: the picture is written into
 // it bottom-aligned (or, through a device context on palettized surfaces, top-aligned), cut to
 // what both have in common. A bitmap is untrusted input: whatever its header claims, the load
-// reads and writes only inside its buffers, allocates at most a surface row (or the part of
-// the picture the surface shows), and ends at the first row the file does not hold.
+// reads and writes only inside its buffers, allocates at most a bounded block of rows (or a
+// surface row when one row is longer), and ends at the first row the file does not hold.
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -43,17 +43,18 @@ void LoadThroughDeviceContext(TVornGenSurface& surface, TStream& stream) {
 // Rows copied (8-bit into 8-bit) or converted into the surface's format, bottom row first.
 void LoadRows(TVornGenSurface& surface, TStream& stream, const TBmpFileHeader& file, const BITMAPINFOHEADER& info,
               std::int32_t dstBytes) {
-  // The table is read as far as the file holds it: a picture without one (24 bits) may end
-  // before offset 1078.
+  // Only indices look colours up. The table is read as far as the file holds it: a picture
+  // without one (24 bits) may end before offset 1078.
   TBmpColorTable table{};
+  const std::int32_t srcBytes = info.biBitCount / 8;
   try {
-    stream.Read(table.data(), std::int64_t(sizeof table));
-    stream.SetPosition(file.bfOffBits);
+    if (srcBytes == 1) stream.Read(table.data(), std::int64_t(sizeof table));
+    // Seeking a file costs a system call even when it goes nowhere.
+    if (stream.Position() != std::int64_t(file.bfOffBits)) stream.SetPosition(file.bfOffBits);
   } catch (const Exception&) {
     DebugLog(kReadError);
     return;
   }
-  const std::int64_t held = stream.Size() - std::int64_t(file.bfOffBits);
 
   DDSURFACEDESC2 lock{};
   lock.dwSize = kSizeDDSURFACEDESC2;
@@ -62,14 +63,12 @@ void LoadRows(TVornGenSurface& surface, TStream& stream, const TBmpFileHeader& f
   // Without the lock nothing is written, and another holder's lock is not ours to undo.
   if (FAILED(locked)) return;
 
-  const std::int32_t srcBytes = info.biBitCount / 8;
   const TBmpRowPlan plan = PlanBmpRows(info, lock, dstBytes);
-  const std::int64_t completeRows = plan.RowSize > 0 ? std::max<std::int64_t>(held, 0) / plan.RowSize : plan.Rows;
   const TBmpRowConverter converter(srcBytes, dstBytes, {surface.FAlpha, surface.FRed, surface.FGreen, surface.FBlue},
                                    table);
   BYTE* const bottom = static_cast<BYTE*>(lock.lpSurface);
   try {
-    TBmpRowReader rows(stream, plan.RowSize, plan.Pixels * srcBytes, completeRows, plan.Rows);
+    TBmpRowReader rows(stream, plan.RowSize, plan.Pixels * srcBytes, plan.Rows);
     for (DWORD i = 0; i < plan.Rows; ++i) {
       const BYTE* row = rows.Next();
       // A row that shows no pixel (a width of 0 or less) is still read, so a short file is noticed.

@@ -1,6 +1,6 @@
 // The BMP row loop: every row routine stores what the reference conversion stores, and rows
 // read from a file in blocks land exactly as rows read from memory, also when a row is longer
-// than a block or the file ends early.
+// than a block or the file ends early, inside a block or where one ends.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -130,26 +130,36 @@ TEST_F(BmpRowReaderTest, FileLoadsMatchMemoryLoads) {
   struct Case {
     const char* name;
     LONG width, height;  // of the picture
-    std::size_t rowsWritten;
+    std::size_t fileBytes;
     LONG surfaceW, surfaceH;
     bool readError;
+    WORD bitCount = 24;
+    DWORD offBits = 54 + 1024;
   };
+  // 1800-byte rows come 582 to a block of 1 MiB; the second block is short.
+  constexpr std::size_t rows = 54 + 1024, row = 1800, longRow = 1200000;
   const Case cases[] = {
-      // 900-byte rows: 72 to a block, the last block short.
-      {"many blocks", 300, 400, SIZE_MAX, 300, 400, false},
-      // 75000-byte rows, longer than a block: each read for the pixels shown, the rest skipped.
-      {"rows longer than a block", 25000, 3, SIZE_MAX, 7, 3, false},
-      // The file ends inside the third block: the rows before it stay loaded.
-      {"short file", 300, 400, 150, 300, 400, true},
-      {"short file, long rows", 25000, 4, 2, 7, 4, true},
+      {"many blocks", 600, 800, SIZE_MAX, 600, 800, false},
+      // 1.2 MB rows, longer than a block: each read for the pixels shown, the rest skipped.
+      {"rows longer than a block", 400000, 3, SIZE_MAX, 7, 3, false},
+      // The file ends inside a row of the second block: the rows before it stay loaded.
+      {"short file", 600, 800, rows + 700 * row + 900, 600, 800, true},
+      // The first block comes back whole; only the next read finds the end.
+      {"file ends where a block does", 600, 800, rows + 582 * row, 600, 800, true},
+      {"short file, long rows", 400000, 4, rows + 2 * longRow + 5, 7, 4, true},
+      // The rows start where the headers or the colour table end, so the stream is not moved.
+      {"rows right after the headers", 300, 40, SIZE_MAX, 300, 40, false, 24, 54},
+      {"indices right after the table", 300, 40, SIZE_MAX, 300, 40, false, 8},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     BmpFile f;
     f.width = c.width;
     f.height = c.height;
-    f.rowsWritten = c.rowsWritten;
+    f.cutTo = c.fileBytes;
     f.pixel = noise;
+    f.bitCount = c.bitCount;
+    f.offBits = c.offBits;
     std::vector<std::string> memoryLog, fileLog;
     const std::vector<BYTE> fromMemory = Loaded(f, c.surfaceW, c.surfaceH, PixelLayout::XRGB8888, false, memoryLog);
     const std::vector<BYTE> fromFile = Loaded(f, c.surfaceW, c.surfaceH, PixelLayout::XRGB8888, true, fileLog);
@@ -158,7 +168,8 @@ TEST_F(BmpRowReaderTest, FileLoadsMatchMemoryLoads) {
     EXPECT_EQ(fileLog, c.readError ? Cp932({"LoadBMP中に、読み込みエラーが発生しました"}) : std::vector<std::string>{});
     // The bottom row is the file's first, converted.
     const std::size_t bottom = fromFile.size() - std::size_t(c.surfaceW) * 4;
-    EXPECT_EQ(fromFile[bottom], BYTE(noise(0, c.height - 1)));
+    if (c.bitCount == 24) EXPECT_EQ(fromFile[bottom], BYTE(noise(0, c.height - 1)));
+    else EXPECT_EQ(fromFile[bottom], BYTE(f.color(int(noise(0, c.height - 1) & 0xFF))));
   }
 }
 
