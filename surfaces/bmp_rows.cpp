@@ -53,8 +53,12 @@ TBmpRowConverter::TBmpRowConverter(std::int32_t SrcBytes, std::int32_t DstBytes,
       FSpecialised = true;
       return;
     case 2: FRoutine = PickFormat<ScalarRow, 2>(Channels, DstBytes); break;
-    case 3: FRoutine = VectorRowFor(3, Channels, DstBytes); break;
-    case 4: FRoutine = VectorRowFor(4, Channels, DstBytes); break;
+    case 3:
+    case 4:
+      // The widest vectors the machine runs.
+      FRoutine = Avx2RowFor(SrcBytes, Channels, DstBytes);
+      if (!FRoutine) FRoutine = Ssse3RowFor(SrcBytes, Channels, DstBytes);
+      break;
     default: break;
   }
   if (!FRoutine && (SrcBytes == 3 || SrcBytes == 4))

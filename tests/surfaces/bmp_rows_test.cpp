@@ -11,6 +11,7 @@
 #include "framework/streams.h"
 #include "platform/adapter.h"
 #include "surfaces/bmp_rows.h"
+#include "surfaces/bmp_rows_fixed.h"
 #include "tests/surfaces/bitmap_loader_files.h"
 #include "tests/surfaces/surface_blt_spy.h"
 
@@ -53,6 +54,15 @@ TEST(BmpRowConverter, EveryRoutineStoresWhatTheReferenceConversionStores) {
       if (srcBytes > 1) {
         EXPECT_EQ(converter.Specialised(), c.specialised) << c.name << " from " << srcBytes;
       }
+      // Each instruction set's routine too, not only the widest one the machine runs.
+      std::vector<TBmpRowConverter::Routine> vector;
+      for (auto* r : {bmp_rows_detail::Ssse3RowFor(srcBytes, c.channels, c.dstBytes),
+                      bmp_rows_detail::Avx2RowFor(srcBytes, c.channels, c.dstBytes)})
+        if (r) vector.push_back(r);
+      const bool vectorFormat = c.specialised && srcBytes >= 3 && c.dstBytes != 3;
+      if (__builtin_cpu_supports("ssse3")) {
+        EXPECT_EQ(!vector.empty(), vectorFormat) << c.name << " from " << srcBytes;
+      }
       // Lengths around the vector routines' sixteen pixels, so their ends are covered too.
       for (std::int64_t pixels : {0, 1, 15, 16, 17, 47, 100}) {
         SCOPED_TRACE(testing::Message() << c.name << " from " << srcBytes << " bytes, " << pixels << " pixels");
@@ -63,6 +73,11 @@ TEST(BmpRowConverter, EveryRoutineStoresWhatTheReferenceConversionStores) {
         ConvertBmpRow(src.data(), srcBytes, expected.data(), c.dstBytes, pixels, c.channels, table);
         converter.Convert(src.data(), got.data(), pixels);
         ASSERT_EQ(got, expected);
+        for (std::size_t k = 0; k < vector.size(); ++k) {
+          std::vector<BYTE> fromVector(expected.size(), 0xA5);
+          vector[k](converter, src.data(), fromVector.data(), pixels);
+          ASSERT_EQ(fromVector, expected) << "vector routine " << k;
+        }
       }
     }
 }
