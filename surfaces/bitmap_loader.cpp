@@ -5,6 +5,7 @@
 // surface row when one row is longer), and ends at the first row the file does not hold.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "archive/hcarc.h"
@@ -56,24 +57,41 @@ void LoadRows(TVornGenSurface& surface, TStream& stream, const TBmpFileHeader& f
     return;
   }
 
+  // The rows are planned for the surface as described, and those a block holds are read before
+  // the lock: when they cover every pixel, the lock says so and a new surface's memory need not
+  // be zeroed first. Pixels wider than 32 bits keep their upper bytes, so those never are covered.
+  const TBmpRowPlan plan = PlanBmpRows(info, surface.FDesc, dstBytes);
+  std::optional<TBmpRowReader> rows;
+  bool whole = false;
+  try {
+    rows.emplace(stream, plan.RowSize, plan.Pixels * srcBytes, plan.Rows);
+    whole = dstBytes <= 4 && plan.Rows == surface.FDesc.dwHeight && plan.Pixels == surface.FDesc.dwWidth &&
+            rows->HoldsAll();
+  } catch (const Exception&) {
+    DebugLog(kReadError);
+    return;
+  }
+
   DDSURFACEDESC2 lock{};
   lock.dwSize = kSizeDDSURFACEDESC2;
-  const HRESULT locked = surface.FSurface->Lock(nullptr, &lock, DDLOCK_WAIT, nullptr);
+  const HRESULT locked =
+      surface.FSurface->Lock(nullptr, &lock, DDLOCK_WAIT | (whole ? DDLOCK_DISCARDCONTENTS : 0), nullptr);
   CheckResult(locked, "LoadBMP中にサーフェスがロックできませんでした");
   // Without the lock nothing is written, and another holder's lock is not ours to undo.
   if (FAILED(locked)) return;
 
-  const TBmpRowPlan plan = PlanBmpRows(info, lock, dstBytes);
+  // Written only inside the lock, whatever it describes; a lock without memory gets nothing.
+  const TBmpRowPlan inLock = lock.lpSurface ? PlanBmpRows(info, lock, dstBytes) : TBmpRowPlan{};
+  const DWORD rowCount = std::min(plan.Rows, inLock.Rows);
+  const std::int64_t pixels = std::min(plan.Pixels, inLock.Pixels);
   const TBmpRowConverter converter(srcBytes, dstBytes, {surface.FAlpha, surface.FRed, surface.FGreen, surface.FBlue},
                                    table);
   BYTE* const bottom = static_cast<BYTE*>(lock.lpSurface);
   try {
-    TBmpRowReader rows(stream, plan.RowSize, plan.Pixels * srcBytes, plan.Rows);
-    for (DWORD i = 0; i < plan.Rows; ++i) {
-      const BYTE* row = rows.Next();
+    for (DWORD i = 0; i < rowCount; ++i) {
+      const BYTE* row = rows->Next();
       // A row that shows no pixel (a width of 0 or less) is still read, so a short file is noticed.
-      if (plan.Pixels > 0)
-        converter.Convert(row, bottom + std::intptr_t(lock.dwHeight - 1 - i) * lock.lPitch, plan.Pixels);
+      if (pixels > 0) converter.Convert(row, bottom + std::intptr_t(lock.dwHeight - 1 - i) * lock.lPitch, pixels);
     }
   } catch (const Exception&) {
     DebugLog(kReadError);

@@ -116,6 +116,13 @@ void TBmpRowReader::Fill() {
   FTaken = 0;
 }
 
+bool TBmpRowReader::HoldsAll() {
+  if (FMemory) return FCompleteRows - FIndex >= FRowsLeft;
+  if (FBlockRows < FRowsLeft) return false;  // more than a block, or rows read one by one
+  if (FTaken == FInBlock && !FSizeKnown) Fill();
+  return FInBlock - FTaken >= FRowsLeft;
+}
+
 const BYTE* TBmpRowReader::Next() {
   if (FBlockRows > 0 && FTaken == FInBlock && !FSizeKnown && FRowsLeft > 0) Fill();
   if (FIndex >= FCompleteRows || FRowsLeft <= 0) throw EReadError("row beyond the end of the bitmap");

@@ -48,6 +48,10 @@ class TBmpRowReader {
   // The stream stands at the first row; Rows is how many the caller will ask for.
   TBmpRowReader(TStream& Stream, std::int64_t RowSize, std::int64_t UsedBytes, std::int64_t Rows);
 
+  // Whether every row still to be asked for is in memory already: a memory stream's, or a
+  // file's that fit in one block, which this reads now. Such rows are handed out without fail.
+  bool HoldsAll();
+
   // The next row; raises EReadError when the stream does not hold it.
   const BYTE* Next();
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -113,10 +114,13 @@ class BmpRowReaderTest : public SurfaceTest {
  protected:
   // The surface's bytes after loading the file, read from a file or from memory, and what the
   // load logged.
+  // Background 0x5A5A; or, when fresh, none: the surface is new and never written, and its
+  // memory may be what a surface full of other bytes just gave back.
   std::vector<BYTE> Loaded(const BmpFile& f, LONG w, LONG h, PixelLayout layout, bool fromFile,
-                           std::vector<std::string>& messages) {
+                           std::vector<std::string>& messages, std::optional<DWORD> background = 0x5A5A) {
+    if (!background) Wrapper(w, h, layout)->FillRect({0, 0, w, h}, 0xA5A5A5A5);
     auto s = Wrapper(w, h, layout);
-    s->FillRect({0, 0, w, h}, 0x5A5A);
+    if (background) s->FillRect({0, 0, w, h}, *background);
     ClearLog();
     const std::string bytes = f.Bytes();
     if (fromFile) {
@@ -186,6 +190,40 @@ TEST_F(BmpRowReaderTest, FileLoadsMatchMemoryLoads) {
     if (c.bitCount == 24) EXPECT_EQ(fromFile[bottom], BYTE(noise(0, c.height - 1)));
     else EXPECT_EQ(fromFile[bottom], BYTE(f.color(int(noise(0, c.height - 1) & 0xFF))));
   }
+}
+
+// A new surface's pixels that a load does not write read as zero, as on a surface zeroed first,
+// also when the load covers the whole surface and its memory is never zeroed.
+TEST_F(BmpRowReaderTest, NewSurfacesReadAsZeroWhereNothingIsLoaded) {
+  const auto noise = [](LONG x, LONG y) { return DWORD(0x9E3779B9u * DWORD(x * 7 + y * 131 + 3)); };
+  struct Case {
+    const char* name;
+    LONG width, height;  // of the picture, on a 40x30 surface
+    std::size_t rowsWritten;
+    PixelLayout layout;
+  };
+  const Case cases[] = {
+      {"covering", 40, 30, SIZE_MAX, PixelLayout::XRGB8888},
+      {"covering, 24-bit surface", 40, 30, SIZE_MAX, PixelLayout::RGB888},
+      {"covering, 16-bit surface", 40, 30, SIZE_MAX, PixelLayout::RGB565},
+      {"short file", 40, 30, 20, PixelLayout::XRGB8888},
+      {"narrower", 39, 30, SIZE_MAX, PixelLayout::XRGB8888},
+      {"lower", 40, 29, SIZE_MAX, PixelLayout::RGB565},
+  };
+  for (const Case& c : cases)
+    for (bool fromFile : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.name << (fromFile ? ", from a file" : ", from memory"));
+      BmpFile f;
+      f.width = c.width;
+      f.height = c.height;
+      f.rowsWritten = c.rowsWritten;
+      f.pixel = noise;
+      std::vector<std::string> zeroedLog, freshLog;
+      const std::vector<BYTE> zeroed = Loaded(f, 40, 30, c.layout, fromFile, zeroedLog, 0);
+      const std::vector<BYTE> fresh = Loaded(f, 40, 30, c.layout, fromFile, freshLog, std::nullopt);
+      EXPECT_EQ(fresh, zeroed);
+      EXPECT_EQ(freshLog, zeroedLog);
+    }
 }
 
 }  // namespace
