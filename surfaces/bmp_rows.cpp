@@ -34,6 +34,14 @@ void GenericRow(const TBmpRowConverter& self, const BYTE* src, BYTE* dst, std::i
 
 }  // namespace
 
+#if !defined(__x86_64__) && !defined(__i386__)
+// Other machines have none of the vector routines.
+namespace bmp_rows_detail {
+TBmpRowConverter::Routine Ssse3RowFor(std::int32_t, const TVornPixelChannels&, std::int32_t) { return nullptr; }
+TBmpRowConverter::Routine Avx2RowFor(std::int32_t, const TVornPixelChannels&, std::int32_t) { return nullptr; }
+}  // namespace bmp_rows_detail
+#endif
+
 TBmpRowConverter::TBmpRowConverter(std::int32_t SrcBytes, std::int32_t DstBytes, const TVornPixelChannels& Channels,
                                    const TBmpColorTable& Table)
     : FChannels(Channels), FDstBytes(DstBytes) {

@@ -78,10 +78,4 @@ TBmpRowConverter::Routine Avx2RowFor(std::int32_t SrcBytes, const TVornPixelChan
 #pragma GCC pop_options
 #endif
 
-#else
-
-namespace bmp_rows_detail {
-TBmpRowConverter::Routine Avx2RowFor(std::int32_t, const TVornPixelChannels&, std::int32_t) { return nullptr; }
-}  // namespace bmp_rows_detail
-
 #endif

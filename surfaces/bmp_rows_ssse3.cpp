@@ -72,10 +72,4 @@ TBmpRowConverter::Routine Ssse3RowFor(std::int32_t SrcBytes, const TVornPixelCha
 #pragma GCC pop_options
 #endif
 
-#else
-
-namespace bmp_rows_detail {
-TBmpRowConverter::Routine Ssse3RowFor(std::int32_t, const TVornPixelChannels&, std::int32_t) { return nullptr; }
-}  // namespace bmp_rows_detail
-
 #endif
