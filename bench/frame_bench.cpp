@@ -374,10 +374,17 @@ struct Scene {
     OursLoadExisting();
     SdlLoadExisting();
     const long file = CountDifferences(*loaded, sdlLoaded.get(), {0, 0, 640, 480});
+    // A new surface is loaded on another path: its memory is never zeroed first.
+    TVornSurface fresh(&Vorn(), 640, 480, 0);
+    fresh.LoadFromFile(bitmap.path);
+    const Surface raw(SDL_LoadBMP(bitmap.path.c_str()));
+    const Surface converted(SDL_ConvertSurfaceFormat(raw.get(), f.sdlFormat, 0));
+    const long onNew = converted ? CountDifferences(fresh, converted.get(), {0, 0, 640, 480}) : -1;
     std::printf(
         "%s, same pixels as SDL2: frame %s; frame with text %s outside the text lines (%ld of %ld pixels differ in "
-        "their band); BMP load %s\n",
-        f.name, yes(frame), yes(above + below + left), textBand, long(band.Width()) * band.Height(), yes(file));
+        "their band); BMP load %s, onto a new surface %s\n",
+        f.name, yes(frame), yes(above + below + left), textBand, long(band.Width()) * band.Height(), yes(file),
+        yes(onNew));
   }
 };
 

@@ -69,6 +69,8 @@ inline constexpr DWORD DDLOCK_WAIT = 0x00000001;
 inline constexpr DWORD DDLOCK_READONLY = 0x00000010;
 inline constexpr DWORD DDLOCK_WRITEONLY = 0x00000020;
 inline constexpr DWORD DDLOCK_NOSYSLOCK = 0x00000800;
+// The caller overwrites every pixel of the locked area before anything reads it.
+inline constexpr DWORD DDLOCK_DISCARDCONTENTS = 0x00002000;
 inline constexpr DWORD DDLOCK_DONOTWAIT = 0x00004000;
 
 inline constexpr DWORD DDBLT_ALPHADEST = 0x00000001;

@@ -158,7 +158,11 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
   std::optional<PixelLayout> layout_;
   DWORD videoBytes_;
   LONG pitch_;
-  std::vector<BYTE> memory_;
+  PixelMemory memory_;
+  // The pixels of a new off-screen surface are zeroed when first looked at (View, Lock), so a
+  // first lock that overwrites them all spares the work.
+  mutable bool zeroPending_ = false;
+  void ZeroIfPending() const;
   bool lost_ = false;
   bool locked_ = false;
   bool lockReadOnly_ = false;
@@ -176,7 +180,7 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
   struct ShownFrame {
     bool pending = false;
     SurfaceImpl* source = nullptr;  // whose pixels are the frame, until they change
-    std::vector<BYTE> kept;         // the frame's pixels once its source moved on
+    PixelMemory kept;               // the frame's pixels once its source moved on
     PixelBuffer picture;            // the frame: the source's pixels, or those kept
     RECT area{};                    // where it lies on this surface
   } shown_;

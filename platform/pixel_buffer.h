@@ -4,6 +4,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "platform/wintypes.h"
 
@@ -52,6 +57,29 @@ struct PixelBuffer {
   BYTE* Row(LONG y) const { return bits + static_cast<std::intptr_t>(y) * pitch; }
   int BytesPerPixel() const { return Info(layout).bytesPerPixel; }
 };
+
+// Pixel memory whose bytes are left as they come when it is made or grown: whoever makes it
+// decides when they are written (a new surface's are zeroed before they are first read).
+template <class T>
+struct UninitializedAllocator : std::allocator<T> {
+  using value_type = T;
+  template <class U>
+  struct rebind {
+    using other = UninitializedAllocator<U>;
+  };
+  UninitializedAllocator() = default;
+  template <class U>
+  UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+using PixelMemory = std::vector<BYTE, UninitializedAllocator<BYTE>>;
 
 // Colour <-> raw pixel rules shared by every drawing path (blits that convert, device-context
 // pixels and text, colour matching), so one colour always becomes the same stored value.

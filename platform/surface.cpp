@@ -36,8 +36,13 @@ SurfaceImpl::SurfaceImpl(std::shared_ptr<DeviceState> device, const Shape& shape
       layout_(shape.layout),
       videoBytes_(shape.videoBytes),
       pitch_(PitchFor(shape.width, BytesPerPixel(shape.format))),
-      memory_(static_cast<std::size_t>(pitch_) * shape.height, 0) {
+      memory_(static_cast<std::size_t>(pitch_) * shape.height) {
   device_->adapter->Register(this);
+  // A flip chain trades its buffers and a primary is shown at once: theirs are zeroed now.
+  if (caps_ & (DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_BACKBUFFER | DDSCAPS_COMPLEX))
+    std::fill(memory_.begin(), memory_.end(), BYTE{0});
+  else
+    zeroPending_ = true;
   if (caps_ & DDSCAPS_PRIMARYSURFACE) {
     device_->primary = this;
     // Room for a frame kept aside (any frame fits on the primary), so that keeping the first one
@@ -60,7 +65,14 @@ HRESULT SurfaceImpl::QueryInterface(REFIID iid, void** object) {
   return QueryOwn(iid, object, {&IID_IDirectDrawSurface7});
 }
 
+void SurfaceImpl::ZeroIfPending() const {
+  if (!zeroPending_) return;
+  zeroPending_ = false;
+  std::memset(const_cast<BYTE*>(memory_.data()), 0, memory_.size());
+}
+
 PixelBuffer SurfaceImpl::View() const {
+  ZeroIfPending();
   PixelBuffer b;
   b.bits = const_cast<BYTE*>(memory_.data());
   b.pitch = pitch_;
@@ -105,6 +117,14 @@ HRESULT SurfaceImpl::Lock(RECT* rect, DDSURFACEDESC2* desc, DWORD flags, HANDLE)
   if (!r.IsOrdered() || !Bounds().Contains(r)) return DDERR_INVALIDRECT;
   if (flags & DDLOCK_READONLY) Settle();
   else PrepareWrite(false);
+  if (zeroPending_ && (flags & DDLOCK_DISCARDCONTENTS) && !(flags & DDLOCK_READONLY) && r == Bounds()) {
+    // Every pixel is about to be written; only the bytes past each row's pixels are zeroed.
+    zeroPending_ = false;
+    const std::size_t used = static_cast<std::size_t>(width_) * BytesPerPixel(format_);
+    for (DWORD y = 0; y < height_ && used < std::size_t(pitch_); ++y)
+      std::memset(memory_.data() + std::size_t(y) * pitch_ + used, 0, std::size_t(pitch_) - used);
+  }
+  ZeroIfPending();
   FillDesc(*desc);
   desc->dwFlags |= DDSD_LPSURFACE;
   desc->lpSurface = memory_.data() + static_cast<std::size_t>(r.Top) * pitch_ +
@@ -282,6 +302,7 @@ HRESULT SurfaceImpl::Restore() {
     if (!s) continue;
     s->Discard();
     s->lost_ = false;
+    s->zeroPending_ = false;
     std::fill(s->memory_.begin(), s->memory_.end(), kUndefinedContent);
   }
   return DD_OK;

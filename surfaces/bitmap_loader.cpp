@@ -1,10 +1,11 @@
 // Loading BMP pictures into surfaces. The surface keeps its size: the picture is written into
 // it bottom-aligned (or, through a device context on palettized surfaces, top-aligned), cut to
 // what both have in common. A bitmap is untrusted input: whatever its header claims, the load
-// reads and writes only inside its buffers, allocates at most a surface row (or the part of
-// the picture the surface shows), and ends at the first row the file does not hold.
+// reads and writes only inside its buffers, allocates at most a bounded block of rows (or a
+// surface row when one row is longer), and ends at the first row the file does not hold.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "archive/hcarc.h"
@@ -43,38 +44,54 @@ void LoadThroughDeviceContext(TVornGenSurface& surface, TStream& stream) {
 // Rows copied (8-bit into 8-bit) or converted into the surface's format, bottom row first.
 void LoadRows(TVornGenSurface& surface, TStream& stream, const TBmpFileHeader& file, const BITMAPINFOHEADER& info,
               std::int32_t dstBytes) {
-  // The table is read as far as the file holds it: a picture without one (24 bits) may end
-  // before offset 1078.
+  // Only indices look colours up. The table is read as far as the file holds it: a picture
+  // without one (24 bits) may end before offset 1078.
   TBmpColorTable table{};
+  const std::int32_t srcBytes = info.biBitCount / 8;
   try {
-    stream.Read(table.data(), std::int64_t(sizeof table));
-    stream.SetPosition(file.bfOffBits);
+    if (srcBytes == 1) stream.Read(table.data(), std::int64_t(sizeof table));
+    // Seeking a file costs a system call even when it goes nowhere.
+    if (stream.Position() != std::int64_t(file.bfOffBits)) stream.SetPosition(file.bfOffBits);
   } catch (const Exception&) {
     DebugLog(kReadError);
     return;
   }
-  const std::int64_t held = stream.Size() - std::int64_t(file.bfOffBits);
+
+  // The rows are planned for the surface as described, and those a block holds are read before
+  // the lock: when they cover every pixel, the lock says so and a new surface's memory need not
+  // be zeroed first. Pixels wider than 32 bits keep their upper bytes, so those never are covered.
+  const TBmpRowPlan plan = PlanBmpRows(info, surface.FDesc, dstBytes);
+  std::optional<TBmpRowReader> rows;
+  bool whole = false;
+  try {
+    rows.emplace(stream, plan.RowSize, plan.Pixels * srcBytes, plan.Rows);
+    whole = dstBytes <= 4 && plan.Rows == surface.FDesc.dwHeight && plan.Pixels == surface.FDesc.dwWidth &&
+            rows->HoldsAll();
+  } catch (const Exception&) {
+    DebugLog(kReadError);
+    return;
+  }
 
   DDSURFACEDESC2 lock{};
   lock.dwSize = kSizeDDSURFACEDESC2;
-  const HRESULT locked = surface.FSurface->Lock(nullptr, &lock, DDLOCK_WAIT, nullptr);
+  const HRESULT locked =
+      surface.FSurface->Lock(nullptr, &lock, DDLOCK_WAIT | (whole ? DDLOCK_DISCARDCONTENTS : 0), nullptr);
   CheckResult(locked, "LoadBMP中にサーフェスがロックできませんでした");
   // Without the lock nothing is written, and another holder's lock is not ours to undo.
   if (FAILED(locked)) return;
 
-  const std::int32_t srcBytes = info.biBitCount / 8;
-  const TBmpRowPlan plan = PlanBmpRows(info, lock, dstBytes);
-  const std::int64_t completeRows = plan.RowSize > 0 ? std::max<std::int64_t>(held, 0) / plan.RowSize : plan.Rows;
+  // Written only inside the lock, whatever it describes; a lock without memory gets nothing.
+  const TBmpRowPlan inLock = lock.lpSurface ? PlanBmpRows(info, lock, dstBytes) : TBmpRowPlan{};
+  const DWORD rowCount = std::min(plan.Rows, inLock.Rows);
+  const std::int64_t pixels = std::min(plan.Pixels, inLock.Pixels);
   const TBmpRowConverter converter(srcBytes, dstBytes, {surface.FAlpha, surface.FRed, surface.FGreen, surface.FBlue},
                                    table);
   BYTE* const bottom = static_cast<BYTE*>(lock.lpSurface);
   try {
-    TBmpRowReader rows(stream, plan.RowSize, plan.Pixels * srcBytes, completeRows, plan.Rows);
-    for (DWORD i = 0; i < plan.Rows; ++i) {
-      const BYTE* row = rows.Next();
+    for (DWORD i = 0; i < rowCount; ++i) {
+      const BYTE* row = rows->Next();
       // A row that shows no pixel (a width of 0 or less) is still read, so a short file is noticed.
-      if (plan.Pixels > 0)
-        converter.Convert(row, bottom + std::intptr_t(lock.dwHeight - 1 - i) * lock.lPitch, plan.Pixels);
+      if (pixels > 0) converter.Convert(row, bottom + std::intptr_t(lock.dwHeight - 1 - i) * lock.lPitch, pixels);
     }
   } catch (const Exception&) {
     DebugLog(kReadError);

@@ -76,13 +76,13 @@ std::int64_t BmpRowSize(LONG Width, std::int32_t BytesPerPixel) {
   return (std::int64_t(Width) * BytesPerPixel + 3) & ~std::int64_t(3);
 }
 
-TBmpRowPlan PlanBmpRows(const BITMAPINFOHEADER& Info, const DDSURFACEDESC2& Lock, std::int32_t DstBytes) {
+TBmpRowPlan PlanBmpRows(const BITMAPINFOHEADER& Info, const DDSURFACEDESC2& Surface, std::int32_t DstBytes) {
   TBmpRowPlan plan;
   plan.RowSize = BmpRowSize(Info.biWidth, Info.biBitCount / 8);
-  if (!Lock.lpSurface || Lock.lPitch <= 0 || DstBytes <= 0) return plan;
-  plan.Rows = std::min(Lock.dwHeight, static_cast<DWORD>(Info.biHeight));
-  plan.Pixels = std::min({std::int64_t(std::max<LONG>(Info.biWidth, 0)), std::int64_t(Lock.dwWidth),
-                          std::int64_t(Lock.lPitch / DstBytes)});
+  if (Surface.lPitch <= 0 || DstBytes <= 0) return plan;
+  plan.Rows = std::min(Surface.dwHeight, static_cast<DWORD>(Info.biHeight));
+  plan.Pixels = std::min({std::int64_t(std::max<LONG>(Info.biWidth, 0)), std::int64_t(Surface.dwWidth),
+                          std::int64_t(Surface.lPitch / DstBytes)});
   return plan;
 }
 

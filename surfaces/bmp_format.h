@@ -35,7 +35,7 @@ BITMAPINFOHEADER ParseBmpInfoHeader(std::span<const BYTE, kBmpInfoHeaderSize> Ra
 // A width of 0 or less stores nothing. 64-bit, so no claimed width overflows it.
 std::int64_t BmpRowSize(LONG Width, std::int32_t BytesPerPixel);
 
-// Which part of a bitmap's rows a load into a locked surface reads and writes.
+// Which part of a bitmap's rows a load into a surface reads and writes.
 struct TBmpRowPlan {
   DWORD Rows = 0;            // rows read, written from the surface's bottom row upwards
   std::int64_t RowSize = 0;  // bytes of one stored row in the stream
@@ -44,8 +44,8 @@ struct TBmpRowPlan {
 
 // Rows: the lower of the surface's height and biHeight read as unsigned, so a top-down bitmap
 // (negative height) fills the whole surface. Pixels: the lower of the bitmap's and the
-// surface's width, and never past the surface's pitch. A lock without memory gives nothing.
-TBmpRowPlan PlanBmpRows(const BITMAPINFOHEADER& Info, const DDSURFACEDESC2& Lock, std::int32_t DstBytes);
+// surface's width, and never past the surface's pitch (from its description or its lock).
+TBmpRowPlan PlanBmpRows(const BITMAPINFOHEADER& Info, const DDSURFACEDESC2& Surface, std::int32_t DstBytes);
 
 // Converts Pixels source pixels of SrcBytes (1: colour-table index, 2: 1-5-5-5 word, 3: B G R,
 // 4: B G R A) into the surface's pixel values, stored little-endian DstBytes apart.

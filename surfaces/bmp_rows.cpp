@@ -34,6 +34,14 @@ void GenericRow(const TBmpRowConverter& self, const BYTE* src, BYTE* dst, std::i
 
 }  // namespace
 
+#if !defined(__x86_64__) && !defined(__i386__)
+// Other machines have none of the vector routines.
+namespace vorn::bmp_rows_detail {
+TBmpRowConverter::Routine Ssse3RowFor(std::int32_t, const TVornPixelChannels&, std::int32_t) { return nullptr; }
+TBmpRowConverter::Routine Avx2RowFor(std::int32_t, const TVornPixelChannels&, std::int32_t) { return nullptr; }
+}  // namespace vorn::bmp_rows_detail
+#endif
+
 TBmpRowConverter::TBmpRowConverter(std::int32_t SrcBytes, std::int32_t DstBytes, const TVornPixelChannels& Channels,
                                    const TBmpColorTable& Table)
     : FChannels(Channels), FDstBytes(DstBytes) {
@@ -53,8 +61,12 @@ TBmpRowConverter::TBmpRowConverter(std::int32_t SrcBytes, std::int32_t DstBytes,
       FSpecialised = true;
       return;
     case 2: FRoutine = PickFormat<ScalarRow, 2>(Channels, DstBytes); break;
-    case 3: FRoutine = VectorRowFor(3, Channels, DstBytes); break;
-    case 4: FRoutine = VectorRowFor(4, Channels, DstBytes); break;
+    case 3:
+    case 4:
+      // The widest vectors the machine runs.
+      FRoutine = Avx2RowFor(SrcBytes, Channels, DstBytes);
+      if (!FRoutine) FRoutine = Ssse3RowFor(SrcBytes, Channels, DstBytes);
+      break;
     default: break;
   }
   if (!FRoutine && (SrcBytes == 3 || SrcBytes == 4))
@@ -70,49 +82,67 @@ TBmpRowConverter::TBmpRowConverter(std::int32_t SrcBytes, std::int32_t DstBytes,
 
 namespace {
 
-// Rows are read in blocks of about this many bytes: few reads, and a buffer that stays small
-// whatever the picture's size.
-constexpr std::int64_t kBlockBytes = 64 * 1024;
+// Rows are read in blocks of at most this many bytes: a picture of a common size comes in one
+// read (each read costs a system call or two), and the buffer stays bounded whatever the
+// picture claims.
+constexpr std::int64_t kBlockBytes = 1024 * 1024;
 
 }  // namespace
 
-TBmpRowReader::TBmpRowReader(TStream& Stream, std::int64_t RowSize, std::int64_t UsedBytes, std::int64_t CompleteRows,
-                             std::int64_t Rows)
-    : FStream(Stream), FRowSize(RowSize), FUsedBytes(UsedBytes), FCompleteRows(CompleteRows), FRowsLeft(Rows) {
-  // A memory stream's rows are read where they lie. (Once per load, not per row.)
-  if (auto* memory = dynamic_cast<TMemoryStream*>(&Stream); memory && CompleteRows > 0 && RowSize > 0) {
-    FMemory = static_cast<const BYTE*>(memory->Memory()) + memory->Position();
+TBmpRowReader::TBmpRowReader(TStream& Stream, std::int64_t RowSize, std::int64_t UsedBytes, std::int64_t Rows)
+    : FStream(Stream), FRowSize(RowSize), FUsedBytes(UsedBytes), FRowsLeft(Rows) {
+  if (RowSize <= 0) {  // rows that store nothing are all there
+    FCompleteRows = Rows;
+    FSizeKnown = true;
     return;
   }
-  // Whole rows per block while a row fits in one; a longer row is read for its used bytes
-  // alone and the rest skipped.
-  FBlockRows = RowSize > 0 && RowSize <= kBlockBytes ? std::min(std::max<std::int64_t>(Rows, 1), kBlockBytes / RowSize) : 0;
-  const std::int64_t bytes = FBlockRows > 0 ? FBlockRows * RowSize : UsedBytes;
-  if (bytes > 0) FBlock = std::make_unique_for_overwrite<BYTE[]>(std::size_t(bytes));
+  // Whole rows per block while a row fits in one; their end is found by a short read.
+  if (RowSize <= kBlockBytes && !dynamic_cast<TMemoryStream*>(&Stream)) {
+    FBlockRows = std::min(std::max<std::int64_t>(Rows, 1), kBlockBytes / RowSize);
+    FBlock = std::make_unique_for_overwrite<BYTE[]>(std::size_t(FBlockRows * RowSize));
+    return;
+  }
+  // Memory, or rows longer than a block: how many rows are held comes from the size (once per
+  // load, not per row).
+  FCompleteRows = std::max<std::int64_t>(Stream.Size() - Stream.Position(), 0) / RowSize;
+  FSizeKnown = true;
+  if (auto* memory = dynamic_cast<TMemoryStream*>(&Stream); memory && FCompleteRows > 0) {
+    // A memory stream's rows are read where they lie.
+    FMemory = static_cast<const BYTE*>(memory->Memory()) + memory->Position();
+  } else if (UsedBytes > 0) {
+    // A longer row is read for its used bytes alone and the rest skipped.
+    FBlock = std::make_unique_for_overwrite<BYTE[]>(std::size_t(UsedBytes));
+  }
 }
 
 void TBmpRowReader::Fill() {
-  if (FBlockRows == 0) {
-    FStream.ReadBuffer(FBlock.get(), FUsedBytes);
-    FStream.Seek(FRowSize - FUsedBytes, soFromCurrent);
-    FInBlock = 1;
-  } else {
-    FInBlock = std::min({FBlockRows, FRowsLeft, FCompleteRows - FIndex});
-    FStream.ReadBuffer(FBlock.get(), FInBlock * FRowSize);
-  }
+  const std::int64_t wanted = std::min(FBlockRows, FRowsLeft) * FRowSize;
+  const std::int64_t got = FStream.Read(FBlock.get(), wanted);
+  FInBlock = got / FRowSize;
+  FCompleteRows += FInBlock;
+  FSizeKnown = got < wanted;
   FTaken = 0;
 }
 
+bool TBmpRowReader::HoldsAll() {
+  if (FMemory) return FCompleteRows - FIndex >= FRowsLeft;
+  if (FBlockRows < FRowsLeft) return false;  // more than a block, or rows read one by one
+  if (FTaken == FInBlock && !FSizeKnown) Fill();
+  return FInBlock - FTaken >= FRowsLeft;
+}
+
 const BYTE* TBmpRowReader::Next() {
+  if (FBlockRows > 0 && FTaken == FInBlock && !FSizeKnown && FRowsLeft > 0) Fill();
   if (FIndex >= FCompleteRows || FRowsLeft <= 0) throw EReadError("row beyond the end of the bitmap");
-  const BYTE* row;
+  const BYTE* row = FBlock.get();
   if (FMemory) {
     row = FMemory + FIndex * FRowSize;
     FStream.Seek(FRowSize, soFromCurrent);
-  } else {
-    if (FTaken == FInBlock) Fill();
-    row = FBlock.get() + (FBlockRows > 0 ? FTaken * FRowSize : 0);
-    ++FTaken;
+  } else if (FBlockRows > 0) {
+    row += FTaken++ * FRowSize;
+  } else if (FRowSize > 0) {
+    FStream.ReadBuffer(FBlock.get(), FUsedBytes);
+    FStream.Seek(FRowSize - FUsedBytes, soFromCurrent);
   }
   ++FIndex;
   --FRowsLeft;

@@ -40,13 +40,17 @@ class TBmpRowConverter {
 
 // Hands out a bitmap's stored rows one after the other, bottom row first, reading them in blocks
 // of whole rows (one stream read per block) or, from a memory stream, straight from its memory.
-// Only the first UsedBytes of each row are meaningful to the caller.
+// Only the first UsedBytes of each row are meaningful to the caller. A row the stream does not
+// hold whole is never handed out: a block read that comes back short marks the end, so a file's
+// size is never asked for (each question costs system calls).
 class TBmpRowReader {
  public:
-  // The stream stands at the first row. CompleteRows is how many whole rows the stream holds;
-  // Rows how many the caller will ask for.
-  TBmpRowReader(TStream& Stream, std::int64_t RowSize, std::int64_t UsedBytes, std::int64_t CompleteRows,
-                std::int64_t Rows);
+  // The stream stands at the first row; Rows is how many the caller will ask for.
+  TBmpRowReader(TStream& Stream, std::int64_t RowSize, std::int64_t UsedBytes, std::int64_t Rows);
+
+  // Whether every row still to be asked for is in memory already: a memory stream's, or a
+  // file's that fit in one block, which this reads now. Such rows are handed out without fail.
+  bool HoldsAll();
 
   // The next row; raises EReadError when the stream does not hold it.
   const BYTE* Next();
@@ -55,9 +59,11 @@ class TBmpRowReader {
   void Fill();
 
   TStream& FStream;
-  std::int64_t FRowSize, FUsedBytes, FCompleteRows, FRowsLeft;
-  std::int64_t FIndex = 0;        // rows handed out
-  const BYTE* FMemory = nullptr;  // a memory stream's bytes at the first row
+  std::int64_t FRowSize, FUsedBytes, FRowsLeft;
+  std::int64_t FCompleteRows = 0;  // whole rows known to be held; grows as blocks come in
+  bool FSizeKnown = false;         // FCompleteRows is final (from memory, the size, or a short read)
+  std::int64_t FIndex = 0;         // rows handed out
+  const BYTE* FMemory = nullptr;   // a memory stream's bytes at the first row
   std::unique_ptr<BYTE[]> FBlock;
   std::int64_t FBlockRows = 0;  // rows a block holds
   std::int64_t FInBlock = 0, FTaken = 0;

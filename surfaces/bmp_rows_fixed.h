@@ -1,5 +1,5 @@
 // The pieces of BMP row conversion shared by the plain and the vector routines (bmp_rows.cpp,
-// bmp_rows_ssse3.cpp): the common surface formats fixed at compile time, the components of a
+// bmp_rows_vector.h): the common surface formats fixed at compile time, the components of a
 // source pixel and the plain row routine. Internal to the loader.
 #pragma once
 
@@ -105,9 +105,12 @@ TBmpRowConverter::Routine PickFormat(const TVornPixelChannels& ch, std::int32_t 
   return PickFrom<Row, SrcBytes, Xrgb8888, Argb8888, Rgb888, Rgb565, Rgb555, Argb1555, Argb4444>(ch, dstBytes);
 }
 
-// A vector routine for 24- or 32-bit rows into the surface's format when the machine runs one
-// (bmp_rows_ssse3.cpp), or null.
-TBmpRowConverter::Routine VectorRowFor(std::int32_t SrcBytes, const TVornPixelChannels& Channels,
-                                       std::int32_t DstBytes);
+// Vector routines for 24- or 32-bit rows into the surface's format (bmp_rows_ssse3.cpp,
+// bmp_rows_avx2.cpp), or null when the machine does not run the instruction set or no routine
+// is made for the format.
+TBmpRowConverter::Routine Ssse3RowFor(std::int32_t SrcBytes, const TVornPixelChannels& Channels,
+                                      std::int32_t DstBytes);
+TBmpRowConverter::Routine Avx2RowFor(std::int32_t SrcBytes, const TVornPixelChannels& Channels,
+                                     std::int32_t DstBytes);
 
 }  // namespace vorn::bmp_rows_detail

@@ -1,5 +1,9 @@
 // Surfaces: creation and placement, descriptions, locks and device contexts, colour keys,
 // attachments, loss and restore, reference counts.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 #include "platform/gdi/gdi.h"
 #include "tests/platform/platform_fixture.h"
 
@@ -322,6 +326,66 @@ TEST_F(SurfaceTest, PalettesGoOnPalettizedSurfacesAndFeedTheirConversions) {
   ASSERT_EQ(palette->SetEntries(0, 3, 1, &blue), DD_OK);
   ASSERT_EQ(out->Blt(nullptr, indexed.Get(), nullptr, DDBLT_WAIT, nullptr), DD_OK);
   EXPECT_EQ(Pixel(out.Get(), 0, 0), 0x0000FFu);
+}
+
+}  // namespace
+}  // namespace vorn::plat::test
+
+namespace vorn::plat::test {
+namespace {
+
+// A new surface reads as zero until written, however it is first looked at, also where memory
+// freed by an earlier surface full of other bytes is handed out again. A lock that promises to
+// overwrite the whole surface is spared the zeroing, except for the bytes past each row's pixels.
+TEST_F(SurfaceTest, NewSurfacesReadAsZeroUntilWritten) {
+  constexpr DWORD w = 7, h = 5;  // 21-byte rows of RGB888 in a 24-byte pitch
+  const auto fresh = [&] {
+    Fill(Offscreen(w, h, PixelLayout::RGB888).Get(), nullptr, 0xFFFFFF);
+    return Offscreen(w, h, PixelLayout::RGB888);
+  };
+  // Every byte of the memory, pitch included, as a whole read-only lock shows it.
+  const auto bytes = [](IDirectDrawSurface7* s) {
+    DDSURFACEDESC2 d = Desc();
+    EXPECT_EQ(s->Lock(nullptr, &d, DDLOCK_WAIT | DDLOCK_READONLY, nullptr), DD_OK);
+    const BYTE* p = static_cast<const BYTE*>(d.lpSurface);
+    std::vector<BYTE> all(p, p + std::size_t(d.lPitch) * d.dwHeight);
+    s->Unlock(nullptr);
+    return all;
+  };
+  const std::vector<BYTE> zero(std::size_t(24) * h, 0);
+
+  EXPECT_EQ(bytes(fresh().Get()), zero) << "read through a lock";
+  {
+    auto s = fresh(), copy = Offscreen(w, h, PixelLayout::RGB888);
+    Fill(copy.Get(), nullptr, 0x123456);
+    ASSERT_EQ(copy->Blt(nullptr, s.Get(), nullptr, DDBLT_WAIT, nullptr), DD_OK);
+    EXPECT_EQ(bytes(copy.Get()), zero) << "blitted";
+  }
+  {
+    auto s = fresh();
+    HDC dc = nullptr;
+    ASSERT_EQ(s->GetDC(&dc), DD_OK);
+    EXPECT_EQ(GetPixel(dc, 3, 2), RGB(0, 0, 0));
+    ASSERT_EQ(s->ReleaseDC(dc), DD_OK);
+  }
+  // A promise for part of the surface only does not spare the rest.
+  {
+    auto s = fresh();
+    DDSURFACEDESC2 d = Desc();
+    RECT part{0, 0, LONG(w), 2};
+    ASSERT_EQ(s->Lock(&part, &d, DDLOCK_WAIT | DDLOCK_DISCARDCONTENTS, nullptr), DD_OK);
+    s->Unlock(&part);
+    EXPECT_EQ(bytes(s.Get()), zero) << "part promised";
+  }
+  // The whole promised and kept: only the pixels' bytes are the writer's.
+  auto s = fresh();
+  DDSURFACEDESC2 d = Desc();
+  ASSERT_EQ(s->Lock(nullptr, &d, DDLOCK_WAIT | DDLOCK_DISCARDCONTENTS, nullptr), DD_OK);
+  for (DWORD y = 0; y < h; ++y) std::memset(static_cast<BYTE*>(d.lpSurface) + y * d.lPitch, 0x77, w * 3);
+  s->Unlock(nullptr);
+  std::vector<BYTE> written = zero;
+  for (DWORD y = 0; y < h; ++y) std::fill_n(written.begin() + y * 24, w * 3, BYTE{0x77});
+  EXPECT_EQ(bytes(s.Get()), written);
 }
 
 }  // namespace

@@ -1,16 +1,18 @@
 // The BMP row loop: every row routine stores what the reference conversion stores, and rows
 // read from a file in blocks land exactly as rows read from memory, also when a row is longer
-// than a block or the file ends early.
+// than a block or the file ends early, inside a block or where one ends.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <vector>
 
 #include "framework/streams.h"
 #include "platform/adapter.h"
 #include "surfaces/bmp_rows.h"
+#include "surfaces/bmp_rows_fixed.h"
 #include "tests/surfaces/bitmap_loader_files.h"
 #include "tests/surfaces/surface_blt_spy.h"
 
@@ -53,6 +55,15 @@ TEST(BmpRowConverter, EveryRoutineStoresWhatTheReferenceConversionStores) {
       if (srcBytes > 1) {
         EXPECT_EQ(converter.Specialised(), c.specialised) << c.name << " from " << srcBytes;
       }
+      // Each instruction set's routine too, not only the widest one the machine runs.
+      std::vector<TBmpRowConverter::Routine> vector;
+      for (auto* r : {vorn::bmp_rows_detail::Ssse3RowFor(srcBytes, c.channels, c.dstBytes),
+                      vorn::bmp_rows_detail::Avx2RowFor(srcBytes, c.channels, c.dstBytes)})
+        if (r) vector.push_back(r);
+      const bool vectorFormat = c.specialised && srcBytes >= 3 && c.dstBytes != 3;
+      if (__builtin_cpu_supports("ssse3")) {
+        EXPECT_EQ(!vector.empty(), vectorFormat) << c.name << " from " << srcBytes;
+      }
       // Lengths around the vector routines' sixteen pixels, so their ends are covered too.
       for (std::int64_t pixels : {0, 1, 15, 16, 17, 47, 100}) {
         SCOPED_TRACE(testing::Message() << c.name << " from " << srcBytes << " bytes, " << pixels << " pixels");
@@ -63,6 +74,11 @@ TEST(BmpRowConverter, EveryRoutineStoresWhatTheReferenceConversionStores) {
         ConvertBmpRow(src.data(), srcBytes, expected.data(), c.dstBytes, pixels, c.channels, table);
         converter.Convert(src.data(), got.data(), pixels);
         ASSERT_EQ(got, expected);
+        for (std::size_t k = 0; k < vector.size(); ++k) {
+          std::vector<BYTE> fromVector(expected.size(), 0xA5);
+          vector[k](converter, src.data(), fromVector.data(), pixels);
+          ASSERT_EQ(fromVector, expected) << "vector routine " << k;
+        }
       }
     }
 }
@@ -98,10 +114,13 @@ class BmpRowReaderTest : public SurfaceTest {
  protected:
   // The surface's bytes after loading the file, read from a file or from memory, and what the
   // load logged.
+  // Background 0x5A5A; or, when fresh, none: the surface is new and never written, and its
+  // memory may be what a surface full of other bytes just gave back.
   std::vector<BYTE> Loaded(const BmpFile& f, LONG w, LONG h, PixelLayout layout, bool fromFile,
-                           std::vector<std::string>& messages) {
+                           std::vector<std::string>& messages, std::optional<DWORD> background = 0x5A5A) {
+    if (!background) Wrapper(w, h, layout)->FillRect({0, 0, w, h}, 0xA5A5A5A5);
     auto s = Wrapper(w, h, layout);
-    s->FillRect({0, 0, w, h}, 0x5A5A);
+    if (background) s->FillRect({0, 0, w, h}, *background);
     ClearLog();
     const std::string bytes = f.Bytes();
     if (fromFile) {
@@ -130,26 +149,36 @@ TEST_F(BmpRowReaderTest, FileLoadsMatchMemoryLoads) {
   struct Case {
     const char* name;
     LONG width, height;  // of the picture
-    std::size_t rowsWritten;
+    std::size_t fileBytes;
     LONG surfaceW, surfaceH;
     bool readError;
+    WORD bitCount = 24;
+    DWORD offBits = 54 + 1024;
   };
+  // 1800-byte rows come 582 to a block of 1 MiB; the second block is short.
+  constexpr std::size_t rows = 54 + 1024, row = 1800, longRow = 1200000;
   const Case cases[] = {
-      // 900-byte rows: 72 to a block, the last block short.
-      {"many blocks", 300, 400, SIZE_MAX, 300, 400, false},
-      // 75000-byte rows, longer than a block: each read for the pixels shown, the rest skipped.
-      {"rows longer than a block", 25000, 3, SIZE_MAX, 7, 3, false},
-      // The file ends inside the third block: the rows before it stay loaded.
-      {"short file", 300, 400, 150, 300, 400, true},
-      {"short file, long rows", 25000, 4, 2, 7, 4, true},
+      {"many blocks", 600, 800, SIZE_MAX, 600, 800, false},
+      // 1.2 MB rows, longer than a block: each read for the pixels shown, the rest skipped.
+      {"rows longer than a block", 400000, 3, SIZE_MAX, 7, 3, false},
+      // The file ends inside a row of the second block: the rows before it stay loaded.
+      {"short file", 600, 800, rows + 700 * row + 900, 600, 800, true},
+      // The first block comes back whole; only the next read finds the end.
+      {"file ends where a block does", 600, 800, rows + 582 * row, 600, 800, true},
+      {"short file, long rows", 400000, 4, rows + 2 * longRow + 5, 7, 4, true},
+      // The rows start where the headers or the colour table end, so the stream is not moved.
+      {"rows right after the headers", 300, 40, SIZE_MAX, 300, 40, false, 24, 54},
+      {"indices right after the table", 300, 40, SIZE_MAX, 300, 40, false, 8},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     BmpFile f;
     f.width = c.width;
     f.height = c.height;
-    f.rowsWritten = c.rowsWritten;
+    f.cutTo = c.fileBytes;
     f.pixel = noise;
+    f.bitCount = c.bitCount;
+    f.offBits = c.offBits;
     std::vector<std::string> memoryLog, fileLog;
     const std::vector<BYTE> fromMemory = Loaded(f, c.surfaceW, c.surfaceH, PixelLayout::XRGB8888, false, memoryLog);
     const std::vector<BYTE> fromFile = Loaded(f, c.surfaceW, c.surfaceH, PixelLayout::XRGB8888, true, fileLog);
@@ -158,8 +187,43 @@ TEST_F(BmpRowReaderTest, FileLoadsMatchMemoryLoads) {
     EXPECT_EQ(fileLog, c.readError ? Cp932({"LoadBMP中に、読み込みエラーが発生しました"}) : std::vector<std::string>{});
     // The bottom row is the file's first, converted.
     const std::size_t bottom = fromFile.size() - std::size_t(c.surfaceW) * 4;
-    EXPECT_EQ(fromFile[bottom], BYTE(noise(0, c.height - 1)));
+    if (c.bitCount == 24) EXPECT_EQ(fromFile[bottom], BYTE(noise(0, c.height - 1)));
+    else EXPECT_EQ(fromFile[bottom], BYTE(f.color(int(noise(0, c.height - 1) & 0xFF))));
   }
+}
+
+// A new surface's pixels that a load does not write read as zero, as on a surface zeroed first,
+// also when the load covers the whole surface and its memory is never zeroed.
+TEST_F(BmpRowReaderTest, NewSurfacesReadAsZeroWhereNothingIsLoaded) {
+  const auto noise = [](LONG x, LONG y) { return DWORD(0x9E3779B9u * DWORD(x * 7 + y * 131 + 3)); };
+  struct Case {
+    const char* name;
+    LONG width, height;  // of the picture, on a 40x30 surface
+    std::size_t rowsWritten;
+    PixelLayout layout;
+  };
+  const Case cases[] = {
+      {"covering", 40, 30, SIZE_MAX, PixelLayout::XRGB8888},
+      {"covering, 24-bit surface", 40, 30, SIZE_MAX, PixelLayout::RGB888},
+      {"covering, 16-bit surface", 40, 30, SIZE_MAX, PixelLayout::RGB565},
+      {"short file", 40, 30, 20, PixelLayout::XRGB8888},
+      {"narrower", 39, 30, SIZE_MAX, PixelLayout::XRGB8888},
+      {"lower", 40, 29, SIZE_MAX, PixelLayout::RGB565},
+  };
+  for (const Case& c : cases)
+    for (bool fromFile : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.name << (fromFile ? ", from a file" : ", from memory"));
+      BmpFile f;
+      f.width = c.width;
+      f.height = c.height;
+      f.rowsWritten = c.rowsWritten;
+      f.pixel = noise;
+      std::vector<std::string> zeroedLog, freshLog;
+      const std::vector<BYTE> zeroed = Loaded(f, 40, 30, c.layout, fromFile, zeroedLog, 0);
+      const std::vector<BYTE> fresh = Loaded(f, 40, 30, c.layout, fromFile, freshLog, std::nullopt);
+      EXPECT_EQ(fresh, zeroed);
+      EXPECT_EQ(freshLog, zeroedLog);
+    }
 }
 
 }  // namespace
