@@ -8,6 +8,7 @@
 #include "platform/adapter.h"
 #include "platform/blit/blit.h"
 #include "platform/ddraw.h"
+#include "platform/known_fill.h"
 
 namespace plat {
 
@@ -123,6 +124,9 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
   // Shows a change of a primary surface's pixels.
   void Present(const RECT& dirty);
   HRESULT BltChecks(SurfaceImpl* src) const;
+  KnownFill::Shape FillShape() const;
+  // Fills every pixel with the raw colour, writing only what does not hold it already.
+  void FillWhole(DWORD color);
 
   // A windowed primary does not copy a presented frame into its pixels under the window: it
   // keeps the frame aside (ShownFrame) and copies it in only when its pixels are next read or
@@ -159,6 +163,7 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
   DWORD videoBytes_;
   LONG pitch_;
   std::vector<BYTE> memory_;
+  KnownFill fill_;  // what memory_ holds since its last whole fill; swapped with it
   bool lost_ = false;
   bool locked_ = false;
   bool lockReadOnly_ = false;
@@ -177,6 +182,7 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
     bool pending = false;
     SurfaceImpl* source = nullptr;  // whose pixels are the frame, until they change
     std::vector<BYTE> kept;         // the frame's pixels once its source moved on
+    KnownFill keptFill;             // what kept holds, handed on with it
     PixelBuffer picture;            // the frame: the source's pixels, or those kept
     RECT area{};                    // where it lies on this surface
   } shown_;

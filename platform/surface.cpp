@@ -105,6 +105,7 @@ HRESULT SurfaceImpl::Lock(RECT* rect, DDSURFACEDESC2* desc, DWORD flags, HANDLE)
   if (!r.IsOrdered() || !Bounds().Contains(r)) return DDERR_INVALIDRECT;
   if (flags & DDLOCK_READONLY) Settle();
   else PrepareWrite(false);
+  fill_.Drawn(r);  // read-only or not, the caller holds the pixels' address
   FillDesc(*desc);
   desc->dwFlags |= DDSD_LPSURFACE;
   desc->lpSurface = memory_.data() + static_cast<std::size_t>(r.Top) * pitch_ +
@@ -131,6 +132,7 @@ HRESULT SurfaceImpl::GetDC(HDC* dc) {
   if (locked_) return DDERR_SURFACEBUSY;
   if (!layout_) return DDERR_UNSUPPORTED;  // depth buffers have no colours to draw
   PrepareWrite(false);
+  fill_.Forget();  // a device context may draw anywhere
   dc_ = CreateSurfaceDC(View());
   if (!dc_) return DDERR_GENERIC;
   *dc = dc_;
@@ -283,6 +285,7 @@ HRESULT SurfaceImpl::Restore() {
     s->Discard();
     s->lost_ = false;
     std::fill(s->memory_.begin(), s->memory_.end(), kUndefinedContent);
+    s->fill_.Forget();
   }
   return DD_OK;
 }
