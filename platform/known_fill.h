@@ -40,7 +40,7 @@ class KnownFill {
 
   // Pixels inside r may have changed. Called on every blit, so the common cases (nothing
   // known, or r inside the last rectangle recorded) cost a test or two.
-  void Drawn(const RECT& r) {
+  [[gnu::always_inline]] void Drawn(const RECT& r) {
     if (!known_ || (count_ > 0 && drawn_[count_ - 1].Contains(r))) return;
     Add(r);
   }

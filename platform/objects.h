@@ -112,7 +112,18 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
   bool Lost() const { return lost_; }
   SurfaceImpl* AttachedDepthBuffer() const;
   const std::shared_ptr<DeviceState>& Device() const { return device_; }
-  PixelBuffer View() const;
+  // The pixels as the blitter and device contexts see them. Every blit builds two, so it is
+  // built inline; only palettized pixels look up the palette they are read through.
+  [[gnu::always_inline]] PixelBuffer View() const {
+    PixelBuffer b;
+    b.bits = const_cast<BYTE*>(memory_.data());
+    b.pitch = pitch_;
+    b.width = LONG(width_);
+    b.height = LONG(height_);
+    b.layout = layout_.value_or(PixelLayout::XRGB8888);
+    if (b.layout == PixelLayout::Pal8) b.palette = ReadPalette();
+    return b;
+  }
 
  private:
   RECT Bounds() const { return {0, 0, LONG(width_), LONG(height_)}; }
@@ -121,9 +132,19 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
   void FillDesc(DDSURFACEDESC2& desc) const;
   HWND ShowingWindow() const;
   bool ShownInWindow() const;
-  // Shows a change of a primary surface's pixels.
-  void Present(const RECT& dirty);
-  HRESULT BltChecks(SurfaceImpl* src) const;
+  const PALETTEENTRY* ReadPalette() const;
+  // Shows a change of a primary surface's pixels; asked on every blit, so the answer for
+  // other surfaces is given inline.
+  void Present(const RECT& dirty) {
+    if (caps_ & DDSCAPS_PRIMARYSURFACE) PresentPrimary(dirty);
+  }
+  void PresentPrimary(const RECT& dirty);
+  HRESULT BltChecks(const SurfaceImpl* src) const {
+    if (!layout_ || (src && !src->layout_)) return DDERR_UNSUPPORTED;  // no depth blits
+    if (lost_ || (src && src->lost_)) return DDERR_SURFACELOST;
+    if (Busy() || (src && src->Busy())) return DDERR_SURFACEBUSY;
+    return DD_OK;
+  }
   KnownFill::Shape FillShape() const;
   // Fills every pixel with the raw colour, writing only what does not hold it already.
   void FillWhole(DWORD color);

@@ -60,16 +60,8 @@ HRESULT SurfaceImpl::QueryInterface(REFIID iid, void** object) {
   return QueryOwn(iid, object, {&IID_IDirectDrawSurface7});
 }
 
-PixelBuffer SurfaceImpl::View() const {
-  PixelBuffer b;
-  b.bits = const_cast<BYTE*>(memory_.data());
-  b.pitch = pitch_;
-  b.width = LONG(width_);
-  b.height = LONG(height_);
-  b.layout = layout_.value_or(PixelLayout::XRGB8888);
-  // Only palettized pixels are read through a palette.
-  if (b.layout == PixelLayout::Pal8) b.palette = palette_ ? palette_->Entries() : SystemPalette().data();
-  return b;
+const PALETTEENTRY* SurfaceImpl::ReadPalette() const {
+  return palette_ ? palette_->Entries() : SystemPalette().data();
 }
 
 DWORD SurfaceImpl::PixelMask() const {

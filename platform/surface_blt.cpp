@@ -39,8 +39,8 @@ HWND SurfaceImpl::ShowingWindow() const {
 
 bool SurfaceImpl::ShownInWindow() const { return !(device_->adapter->FullScreen() && device_->exclusive); }
 
-void SurfaceImpl::Present(const RECT& dirty) {
-  if (!(caps_ & DDSCAPS_PRIMARYSURFACE) || dirty.IsEmpty()) return;
+void SurfaceImpl::PresentPrimary(const RECT& dirty) {
+  if (dirty.IsEmpty()) return;
   Backend& backend = device_->adapter->GetBackend();
   if (ShownInWindow()) {
     backend.PresentDesktop(ShowingWindow(), View(), {0, 0}, dirty);
@@ -116,13 +116,6 @@ void SurfaceImpl::HandOver(bool whole) {
   if (!shownBy_) return;
   if (whole) shownBy_->KeepFrame();
   else shownBy_->Settle();
-}
-
-HRESULT SurfaceImpl::BltChecks(SurfaceImpl* src) const {
-  if (!layout_ || (src && !src->layout_)) return DDERR_UNSUPPORTED;  // no depth blits
-  if (lost_ || (src && src->lost_)) return DDERR_SURFACELOST;
-  if (Busy() || (src && src->Busy())) return DDERR_SURFACEBUSY;
-  return DD_OK;
 }
 
 KnownFill::Shape SurfaceImpl::FillShape() const {
