@@ -37,11 +37,14 @@ test: build build-asan
 	ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
 # The blitter, then the game's frame, bitmap loading and a blit call through the public API,
-# each against SDL2 on the same pixels (each prints a ratio summary), and archive decoding.
+# each against SDL2 on the same pixels (each prints a ratio summary), archive decoding, and
+# the running game's share of a core under a private X server.
 bench: build
 	$(BUILD)/bench/blit_bench
-	$(BUILD)/bench/frame_bench
+	# The SDL2 side draws on software surfaces: its video driver needs no display.
+	SDL_VIDEODRIVER=offscreen $(BUILD)/bench/frame_bench
 	$(BUILD)/bench/archive_bench
+	bash bench/game_cpu.sh $(BUILD)
 
 # Reference pages of the public headers, in $(BUILD)/docs/html.
 docs:

@@ -11,6 +11,11 @@ function(vorn_add_library target)
   string(REGEX REPLACE "^vorn_" "" name ${target})
   add_library(vorn::${name} ALIAS ${target})
   set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON EXPORT_NAME ${name})
+  # Position-independent code lets a shared library's exported functions be replaced at load
+  # time, so the compiler would call every one of them out of line, even from its own file;
+  # nothing of ours is meant to be replaced that way, and the per-call paths (a blit passes
+  # through a dozen small functions) need them inlined.
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU,Clang>:-fno-semantic-interposition>)
   target_include_directories(${target} PUBLIC
     $<BUILD_INTERFACE:${VORN_ROOT}>
     $<BUILD_INTERFACE:${VORN_ROOT}/include>

@@ -8,6 +8,7 @@
 #include "platform/adapter.h"
 #include "platform/blit/blit.h"
 #include "platform/ddraw.h"
+#include "platform/known_fill.h"
 
 namespace vorn::plat {
 
@@ -111,7 +112,19 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
   bool Lost() const { return lost_; }
   SurfaceImpl* AttachedDepthBuffer() const;
   const std::shared_ptr<DeviceState>& Device() const { return device_; }
-  PixelBuffer View() const;
+  // The pixels as the blitter and device contexts see them. Every blit builds two, so it is
+  // built inline; only palettized pixels look up the palette they are read through.
+  [[gnu::always_inline]] PixelBuffer View() const {
+    if (zeroPending_) [[unlikely]] ZeroIfPending();
+    PixelBuffer b;
+    b.bits = const_cast<BYTE*>(memory_.data());
+    b.pitch = pitch_;
+    b.width = LONG(width_);
+    b.height = LONG(height_);
+    b.layout = layout_.value_or(PixelLayout::XRGB8888);
+    if (b.layout == PixelLayout::Pal8) b.palette = ReadPalette();
+    return b;
+  }
 
  private:
   RECT Bounds() const { return {0, 0, LONG(width_), LONG(height_)}; }
@@ -120,9 +133,22 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
   void FillDesc(DDSURFACEDESC2& desc) const;
   HWND ShowingWindow() const;
   bool ShownInWindow() const;
-  // Shows a change of a primary surface's pixels.
-  void Present(const RECT& dirty);
-  HRESULT BltChecks(SurfaceImpl* src) const;
+  const PALETTEENTRY* ReadPalette() const;
+  // Shows a change of a primary surface's pixels; asked on every blit, so the answer for
+  // other surfaces is given inline.
+  void Present(const RECT& dirty) {
+    if (caps_ & DDSCAPS_PRIMARYSURFACE) PresentPrimary(dirty);
+  }
+  void PresentPrimary(const RECT& dirty);
+  HRESULT BltChecks(const SurfaceImpl* src) const {
+    if (!layout_ || (src && !src->layout_)) return DDERR_UNSUPPORTED;  // no depth blits
+    if (lost_ || (src && src->lost_)) return DDERR_SURFACELOST;
+    if (Busy() || (src && src->Busy())) return DDERR_SURFACEBUSY;
+    return DD_OK;
+  }
+  KnownFill::Shape FillShape() const;
+  // Fills every pixel with the raw colour, writing only what does not hold it already.
+  void FillWhole(DWORD color);
 
   // A windowed primary does not copy a presented frame into its pixels under the window: it
   // keeps the frame aside (ShownFrame) and copies it in only when its pixels are next read or
@@ -163,6 +189,7 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
   // first lock that overwrites them all spares the work.
   mutable bool zeroPending_ = false;
   void ZeroIfPending() const;
+  KnownFill fill_;  // what memory_ holds since its last whole fill; swapped with it
   bool lost_ = false;
   bool locked_ = false;
   bool lockReadOnly_ = false;
@@ -181,6 +208,7 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
     bool pending = false;
     SurfaceImpl* source = nullptr;  // whose pixels are the frame, until they change
     PixelMemory kept;               // the frame's pixels once its source moved on
+    KnownFill keptFill;             // what kept holds, handed on with it
     PixelBuffer picture;            // the frame: the source's pixels, or those kept
     RECT area{};                    // where it lies on this surface
   } shown_;

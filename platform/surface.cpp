@@ -71,17 +71,8 @@ void SurfaceImpl::ZeroIfPending() const {
   std::memset(const_cast<BYTE*>(memory_.data()), 0, memory_.size());
 }
 
-PixelBuffer SurfaceImpl::View() const {
-  ZeroIfPending();
-  PixelBuffer b;
-  b.bits = const_cast<BYTE*>(memory_.data());
-  b.pitch = pitch_;
-  b.width = LONG(width_);
-  b.height = LONG(height_);
-  b.layout = layout_.value_or(PixelLayout::XRGB8888);
-  // Only palettized pixels are read through a palette.
-  if (b.layout == PixelLayout::Pal8) b.palette = palette_ ? palette_->Entries() : SystemPalette().data();
-  return b;
+const PALETTEENTRY* SurfaceImpl::ReadPalette() const {
+  return palette_ ? palette_->Entries() : SystemPalette().data();
 }
 
 DWORD SurfaceImpl::PixelMask() const {
@@ -125,6 +116,7 @@ HRESULT SurfaceImpl::Lock(RECT* rect, DDSURFACEDESC2* desc, DWORD flags, HANDLE)
       std::memset(memory_.data() + std::size_t(y) * pitch_ + used, 0, std::size_t(pitch_) - used);
   }
   ZeroIfPending();
+  fill_.Drawn(r);  // read-only or not, the caller holds the pixels' address
   FillDesc(*desc);
   desc->dwFlags |= DDSD_LPSURFACE;
   desc->lpSurface = memory_.data() + static_cast<std::size_t>(r.Top) * pitch_ +
@@ -151,6 +143,7 @@ HRESULT SurfaceImpl::GetDC(HDC* dc) {
   if (locked_) return DDERR_SURFACEBUSY;
   if (!layout_) return DDERR_UNSUPPORTED;  // depth buffers have no colours to draw
   PrepareWrite(false);
+  fill_.Forget();  // a device context may draw anywhere
   dc_ = CreateSurfaceDC(View());
   if (!dc_) return DDERR_GENERIC;
   *dc = dc_;
@@ -304,6 +297,7 @@ HRESULT SurfaceImpl::Restore() {
     s->lost_ = false;
     s->zeroPending_ = false;
     std::fill(s->memory_.begin(), s->memory_.end(), kUndefinedContent);
+    s->fill_.Forget();
   }
   return DD_OK;
 }

@@ -39,8 +39,8 @@ HWND SurfaceImpl::ShowingWindow() const {
 
 bool SurfaceImpl::ShownInWindow() const { return !(device_->adapter->FullScreen() && device_->exclusive); }
 
-void SurfaceImpl::Present(const RECT& dirty) {
-  if (!(caps_ & DDSCAPS_PRIMARYSURFACE) || dirty.IsEmpty()) return;
+void SurfaceImpl::PresentPrimary(const RECT& dirty) {
+  if (dirty.IsEmpty()) return;
   Backend& backend = device_->adapter->GetBackend();
   if (ShownInWindow()) {
     backend.PresentDesktop(ShowingWindow(), View(), {0, 0}, dirty);
@@ -82,6 +82,7 @@ void SurfaceImpl::CopyShown() {
   p.dst = shown_.area;
   p.clip = shown_.area;
   Blit(View(), Frame(), p);
+  fill_.Drawn(p.clip);
   DropShown();
 }
 
@@ -94,8 +95,12 @@ void SurfaceImpl::DropShown() {
 void SurfaceImpl::KeepFrame() {
   SurfaceImpl& src = *shown_.source;
   // Within the room reserved with the primary; later frames trade the same two blocks.
-  if (shown_.kept.size() != src.memory_.size()) shown_.kept.resize(src.memory_.size());
+  if (shown_.kept.size() != src.memory_.size()) {
+    shown_.kept.resize(src.memory_.size());
+    shown_.keptFill.Forget();
+  }
   shown_.kept.swap(src.memory_);
+  std::swap(shown_.keptFill, src.fill_);
   shown_.picture.bits = shown_.kept.data();
   src.shownBy_ = nullptr;
   shown_.source = nullptr;
@@ -113,11 +118,18 @@ void SurfaceImpl::HandOver(bool whole) {
   else shownBy_->Settle();
 }
 
-HRESULT SurfaceImpl::BltChecks(SurfaceImpl* src) const {
-  if (!layout_ || (src && !src->layout_)) return DDERR_UNSUPPORTED;  // no depth blits
-  if (lost_ || (src && src->lost_)) return DDERR_SURFACELOST;
-  if (Busy() || (src && src->Busy())) return DDERR_SURFACEBUSY;
-  return DD_OK;
+KnownFill::Shape SurfaceImpl::FillShape() const {
+  return {LONG(width_), LONG(height_), pitch_, int(format_.dwRGBBitCount)};
+}
+
+void SurfaceImpl::FillWhole(DWORD color) {
+  const PixelBuffer view = View();
+  if (fill_.Holds(color, FillShape())) {
+    for (const RECT& r : fill_) Fill(view, r, color);
+  } else {
+    Fill(view, Bounds(), color);
+  }
+  fill_.Filled(color, FillShape());
 }
 
 HRESULT SurfaceImpl::Blt(RECT* dstRect, IDirectDrawSurface7* srcSurface, RECT* srcRect, DWORD flags, DDBLTFX* fx) {
@@ -145,8 +157,15 @@ HRESULT SurfaceImpl::Blt(RECT* dstRect, IDirectDrawSurface7* srcSurface, RECT* s
 
   if (fill) {
     if (!clip.IsEmpty()) {
-      PrepareWrite(clip == Bounds());
-      Fill(View(), clip, fx->dwFillColor & PixelMask());
+      const DWORD color = fx->dwFillColor & PixelMask();
+      const bool whole = clip == Bounds();
+      PrepareWrite(whole);
+      if (whole) {
+        FillWhole(color);
+      } else {
+        Fill(View(), clip, color);
+        fill_.Drawn(clip);
+      }
       Present(clip);
     }
     return DD_OK;
@@ -181,6 +200,7 @@ HRESULT SurfaceImpl::Blt(RECT* dstRect, IDirectDrawSurface7* srcSurface, RECT* s
   src->Settle();
   PrepareWrite(false);
   vorn::plat::Blit(View(), src->View(), p);
+  fill_.Drawn(clip);
   Present(clip);
   return DD_OK;
 }
@@ -195,6 +215,7 @@ HRESULT SurfaceImpl::Flip(IDirectDrawSurface7* target, DWORD) {
   PrepareWrite(false);
   back.PrepareWrite(false);
   memory_.swap(back.memory_);  // swaps the buffers, not their pixels
+  std::swap(fill_, back.fill_);
   flipped_ = !flipped_;
   Present(Bounds());
   return DD_OK;
@@ -205,6 +226,7 @@ void SurfaceImpl::FlipToFront() {
   PrepareWrite(false);
   backBuffer_->PrepareWrite(false);
   memory_.swap(backBuffer_->memory_);
+  std::swap(fill_, backBuffer_->fill_);
   flipped_ = false;
   Present(Bounds());
 }

@@ -80,7 +80,10 @@ HRESULT TVornGenSurface::Blt(TVornGenSurface* Source, const TRect& DestRect, con
   // The primary surface shows the screen: the platform clips it to the window itself.
   if (FOwner && FOwner->Primary.get() == this) return FSurface->Blt(&D, src, &S, Flags, Fx);
 
-  if (!ClipPair(D, S, ClipArea)) return DD_OK;
+  // Mostly the rectangles are in order and the destination lies inside the clip area: nothing
+  // to cut, and the general clipping is skipped.
+  const bool uncut = D.IsOrdered() && S.IsOrdered() && ClipArea.Contains(D);
+  if (!uncut && !ClipPair(D, S, ClipArea)) return DD_OK;
 
   // The caller names the part of the mirror image it wants; reflect it into the source's own
   // coordinates. Only the single mirror values are adjusted, as the platform expects.

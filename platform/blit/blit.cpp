@@ -40,12 +40,13 @@ struct Tables {
   }
 };
 
-const Tables& GetTables() {
+// Both run on every blit and fill: always inline, also where the compiler would weigh the size.
+[[gnu::always_inline]] inline const Tables& GetTables() {
   static const Tables tables;
   return tables;
 }
 
-BlitRoutine Lookup(const RoutineTable& t, PixelLayout srcLayout, PixelLayout dstLayout, const BlitParams& p) {
+[[gnu::always_inline]] inline BlitRoutine Lookup(const RoutineTable& t, PixelLayout srcLayout, PixelLayout dstLayout, const BlitParams& p) {
   const bool keyed = blit_detail::KeyActive(p, srcLayout);
   return t.blits[RoutineTable::Index(srcLayout, dstLayout, keyed, blit_detail::ColumnsMapped(p))];
 }

@@ -1,6 +1,6 @@
 // AVX2 routines, 32 bytes at a time: keyed copies, exact 2x enlargements and fills of 1-, 2-
 // and 4-byte pixels (blit_vector_routines.h); keyed rows shorter than a vector go to the SSE2
-// kernel. Chosen at run time only on machines with AVX2.
+// kernel, shorter ones still a pixel at a time. Chosen at run time only on machines with AVX2.
 #if defined(__x86_64__) || defined(__i386__)
 
 #include <immintrin.h>
@@ -51,7 +51,10 @@ struct Avx2Vec {
     }
   }
   static void ShortKeyRow(BYTE* dst, const BYTE* src, LONG count, const KeyRange& key) {
-    KeyRowSse2<Lane>(dst, src, count, key);
+    // Rows shorter than an SSE2 vector too (a tile's edge, a single pixel) go a pixel at a time
+    // straight away.
+    if (count * Lane < 16) KeyRowPortable<Lane>(dst, src, count, key);
+    else KeyRowSse2<Lane>(dst, src, count, key);
   }
 
   Reg Merge(Reg s, Reg d) const {

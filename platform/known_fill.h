@@ -1,0 +1,81 @@
+// What a block of surface memory is known to hold since it was last filled whole with one
+// colour: that colour everywhere except in the rectangles drawn over since. Filling the whole
+// block with the same colour again then only has to fill those rectangles; every other pixel
+// holds the colour already. A game clears its back buffer every frame and draws over a small
+// part of it, so most of that clear is skipped, and every pixel still ends as a full fill
+// leaves it. Internal to the platform layer.
+//
+// The record belongs to the memory, not to the surface: it moves with the block when blocks
+// are swapped (flips, frames kept aside), and it names the shape it was made for, so a block
+// that ends up under a surface of another shape is filled whole.
+#pragma once
+
+#include <algorithm>
+#include <array>
+
+#include "platform/wintypes.h"
+
+namespace vorn::plat {
+
+class KnownFill {
+ public:
+  // The shape of the memory the record describes: a block of the same size may hold pixels of
+  // another width, pitch or depth.
+  struct Shape {
+    LONG width = 0, height = 0, pitch = 0;
+    int bitsPerPixel = 0;
+    bool operator==(const Shape&) const = default;
+  };
+
+  // Nothing is known any more (the memory was written in ways not recorded, or replaced).
+  void Forget() { known_ = false; }
+
+  // The whole block was just filled with the raw colour.
+  void Filled(DWORD color, const Shape& shape) {
+    known_ = true;
+    color_ = color;
+    shape_ = shape;
+    count_ = 0;
+  }
+
+  // Pixels inside r may have changed. Called on every blit, so the common cases (nothing
+  // known, or r inside the last rectangle recorded) cost a test or two.
+  [[gnu::always_inline]] void Drawn(const RECT& r) {
+    if (!known_ || (count_ > 0 && drawn_[count_ - 1].Contains(r))) return;
+    Add(r);
+  }
+
+  // Whether a whole fill of a block of this shape with the raw colour need only fill
+  // Pending(); otherwise every pixel must be written.
+  bool Holds(DWORD color, const Shape& shape) const { return known_ && color_ == color && shape_ == shape; }
+  // The rectangles drawn over since the last whole fill (valid while Holds).
+  const RECT* begin() const { return drawn_.data(); }
+  const RECT* end() const { return drawn_.data() + count_; }
+
+ private:
+  void Add(const RECT& r) {
+    if (r.IsEmpty()) return;
+    for (int i = 0; i < count_; ++i)
+      if (drawn_[i].Contains(r)) return;
+    if (count_ < kMaxRects) {
+      drawn_[count_++] = r;
+      return;
+    }
+    // Out of room: one rectangle around them all still covers every changed pixel.
+    RECT all = r;
+    for (const RECT& d : drawn_)
+      all = {std::min(all.Left, d.Left), std::min(all.Top, d.Top), std::max(all.Right, d.Right),
+             std::max(all.Bottom, d.Bottom)};
+    drawn_[0] = all;
+    count_ = 1;
+  }
+
+  static constexpr int kMaxRects = 6;
+  bool known_ = false;
+  DWORD color_ = 0;
+  Shape shape_;
+  int count_ = 0;
+  std::array<RECT, kMaxRects> drawn_{};
+};
+
+}  // namespace vorn::plat

@@ -1,0 +1,207 @@
+// A whole fill writes again only what was drawn over since the last whole fill of the same
+// colour. These tests draw over a filled surface in every way pixels can change (blits of
+// every kind, fills, locks, device contexts, flips, frames kept aside by the primary, restore)
+// and check that the next whole fill still leaves every pixel in its colour, and that what
+// was drawn in between was really there to be read.
+#include <functional>
+
+#include "platform/gdi/gdi.h"
+#include "tests/platform/platform_fixture.h"
+
+namespace vorn::plat::test {
+namespace {
+
+constexpr DWORD kW = 64, kH = 48;
+constexpr DWORD kClear = 0x203040;
+constexpr DWORD kInk = 0xE0D0C0;
+
+class RefillTest : public PlatformTest {
+ protected:
+  // Pixels of a surface (or of a part of it) that differ from a colour, read through a lock.
+  static long Differing(IDirectDrawSurface7* s, DWORD colour, const RECT* part = nullptr) {
+    DDSURFACEDESC2 d = Desc();
+    if (s->Lock(nullptr, &d, DDLOCK_WAIT | DDLOCK_READONLY, nullptr) != DD_OK) return -1;
+    const RECT area = part ? *part : RECT{0, 0, LONG(d.dwWidth), LONG(d.dwHeight)};
+    long n = 0;
+    for (LONG y = area.Top; y < area.Bottom; ++y)
+      for (LONG x = area.Left; x < area.Right; ++x)
+        n += static_cast<const DWORD*>(d.lpSurface)[y * (d.lPitch / 4) + x] != colour;
+    s->Unlock(nullptr);
+    return n;
+  }
+
+  // The same, read from a copy: a lock counts as drawing, so reading a surface through one
+  // between two fills would make the second fill write every pixel and hide what it skips.
+  long DifferingInCopy(IDirectDrawSurface7* s, DWORD colour, const RECT* part = nullptr) {
+    DDSURFACEDESC2 d = Desc();
+    EXPECT_EQ(s->GetSurfaceDesc(&d), DD_OK);
+    auto copy = Offscreen(d.dwWidth, d.dwHeight);
+    if (copy->Blt(nullptr, s, nullptr, DDBLT_WAIT, nullptr) != DD_OK) return -1;
+    return Differing(copy.Get(), colour, part);
+  }
+
+  // A sheet of ink with a keyed hole in its middle.
+  ComPtr<IDirectDrawSurface7> Sheet() {
+    auto sheet = Offscreen(16, 16);
+    EXPECT_EQ(Fill(sheet.Get(), nullptr, kInk), DD_OK);
+    RECT hole{6, 6, 10, 10};
+    EXPECT_EQ(Fill(sheet.Get(), &hole, 0x000001), DD_OK);
+    DDCOLORKEY key{1, 1};
+    EXPECT_EQ(sheet->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
+    return sheet;
+  }
+
+  static void Blt(IDirectDrawSurface7* dst, RECT to, IDirectDrawSurface7* src, DWORD flags, DWORD ddfx = 0) {
+    DDBLTFX fx{};
+    fx.dwSize = kSizeDDBLTFX;
+    fx.dwDDFX = ddfx;
+    ASSERT_EQ(dst->Blt(&to, src, nullptr, DDBLT_WAIT | flags, &fx), DD_OK);
+  }
+};
+
+// Each way of drawing between two whole fills of one colour changes pixels the second fill
+// must reach; the drawing is checked to have landed before that fill.
+TEST_F(RefillTest, AWholeFillReachesEveryPixelDrawnSinceTheLastOne) {
+  auto sheet = Sheet();
+  const auto throughLock = [](IDirectDrawSurface7* s, RECT* r, LONG x, LONG y) {
+    DDSURFACEDESC2 d = Desc();
+    ASSERT_EQ(s->Lock(r, &d, DDLOCK_WAIT, nullptr), DD_OK);
+    static_cast<DWORD*>(d.lpSurface)[y * (d.lPitch / 4) + x] = kInk;
+    ASSERT_EQ(s->Unlock(r), DD_OK);
+  };
+  struct Case {
+    const char* name;
+    std::function<void(IDirectDrawSurface7*)> draw;
+  };
+  const Case cases[] = {
+      {"keyed copy", [&](auto* s) { Blt(s, {3, 5, 19, 21}, sheet.Get(), DDBLT_KEYSRC); }},
+      {"copy into a corner", [&](auto* s) { Blt(s, {48, 32, 64, 48}, sheet.Get(), 0); }},
+      {"stretch", [&](auto* s) { Blt(s, {10, 10, 50, 30}, sheet.Get(), DDBLT_KEYSRC); }},
+      {"mirrored", [&](auto* s) { Blt(s, {40, 2, 56, 18}, sheet.Get(), DDBLT_DDFX, DDBLTFX_MIRRORLEFTRIGHT); }},
+      {"more rectangles than are listed one by one",
+       [&](auto* s) {
+         for (LONG i = 0; i < 12; ++i) Blt(s, {i * 5, (i * 7) % 40, i * 5 + 4, (i * 7) % 40 + 4}, sheet.Get(), 0);
+       }},
+      {"part fill",
+       [&](auto* s) {
+         RECT r{60, 0, 64, 48};
+         ASSERT_EQ(Fill(s, &r, kInk), DD_OK);
+       }},
+      {"lock of the whole surface", [&](auto* s) { throughLock(s, nullptr, 33, 44); }},
+      {"lock of a part",
+       [&](auto* s) {
+         RECT r{20, 30, 30, 40};
+         throughLock(s, &r, 9, 9);
+       }},
+      {"device context",
+       [&](auto* s) {
+         HDC dc = nullptr;
+         ASSERT_EQ(s->GetDC(&dc), DD_OK);
+         SetPixel(dc, 62, 1, RGB(0xE0, 0xD0, 0xC0));
+         ASSERT_EQ(s->ReleaseDC(dc), DD_OK);
+       }},
+      {"whole fill of another colour", [&](auto* s) { ASSERT_EQ(Fill(s, nullptr, kInk), DD_OK); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = Offscreen(kW, kH);
+    ASSERT_EQ(Fill(s.Get(), nullptr, kClear), DD_OK);
+    c.draw(s.Get());
+    ASSERT_GT(DifferingInCopy(s.Get(), kClear), 0);
+    ASSERT_EQ(Fill(s.Get(), nullptr, kClear), DD_OK);
+    EXPECT_EQ(Differing(s.Get(), kClear), 0);
+  }
+}
+
+// Between whole fills the surface reads as drawn, by a blit from it and by a lock, and a fill
+// of a part covers just that part; what an earlier frame drew is gone.
+TEST_F(RefillTest, DrawsAndPartFillsBetweenWholeFillsReadAsDrawn) {
+  auto sheet = Sheet();
+  auto s = Offscreen(kW, kH);
+  auto copy = Offscreen(kW, kH);
+  for (LONG frame = 0; frame < 3; ++frame) {
+    SCOPED_TRACE(frame);
+    ASSERT_EQ(Fill(s.Get(), nullptr, kClear), DD_OK);
+    const LONG x = 4 + 20 * frame;
+    Blt(s.Get(), {x, 4, x + 16, 20}, sheet.Get(), DDBLT_KEYSRC);
+    RECT part{10 * frame, 30, 10 * frame + 20, 44};
+    ASSERT_EQ(Fill(s.Get(), &part, kInk), DD_OK);
+    Blt(copy.Get(), {0, 0, LONG(kW), LONG(kH)}, s.Get(), 0);
+    // A lock counts as drawing everywhere it reaches: only the last frame reads through one.
+    for (IDirectDrawSurface7* read : {copy.Get(), frame == 2 ? s.Get() : copy.Get()}) {
+      RECT inked{x, 4, x + 16, 10}, hole{x + 6, 10, x + 10, 14}, earlier{x - 20, 4, x - 4, 20};
+      EXPECT_EQ(Differing(read, kInk, &inked), 0);
+      EXPECT_EQ(Differing(read, kClear, &hole), 0);
+      EXPECT_EQ(Differing(read, kInk, &part), 0);
+      if (frame > 0) {
+        EXPECT_EQ(Differing(read, kClear, &earlier), 0);
+      }
+    }
+  }
+}
+
+// A block of memory carries what it holds when surfaces trade blocks: a full-screen flip chain
+// swaps them, a windowed primary keeps a presented frame's block and hands another back.
+TEST_F(RefillTest, BlocksTradedByFlipsAndKeptFramesAreFilledWhole) {
+  auto sheet = Sheet();
+  {
+    ASSERT_EQ(dd_->SetCooperativeLevel(kWindow, 0x53), DD_OK);
+    ASSERT_EQ(dd_->SetDisplayMode(640, 480, 32, 0, 0), DD_OK);
+    auto [front, back] = MakeFlipChain(dd_.Get(), 0x218);
+    ASSERT_TRUE(front && back);
+    ASSERT_EQ(Fill(front.Get(), nullptr, kInk), DD_OK);  // a front buffer of another colour
+    for (int frame = 0; frame < 4; ++frame) {
+      SCOPED_TRACE(frame);
+      ASSERT_EQ(Fill(back.Get(), nullptr, kClear), DD_OK);
+      EXPECT_EQ(DifferingInCopy(back.Get(), kClear), 0);
+      Blt(back.Get(), {100 * frame, 50, 100 * frame + 64, 114}, sheet.Get(), 0);
+      ASSERT_EQ(front->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+      RECT drawn{100 * frame, 50, 100 * frame + 64, 60};  // above the sheet's hole
+      EXPECT_EQ(DifferingInCopy(front.Get(), kInk, &drawn), 0);
+    }
+    ASSERT_EQ(dd_->RestoreDisplayMode(), DD_OK);
+    ASSERT_EQ(dd_->SetCooperativeLevel(kWindow, DDSCL_NORMAL), DD_OK);
+  }
+  auto primary = WindowedPrimary();
+  ComPtr<IDirectDrawClipper> clipper;
+  ASSERT_EQ(dd_->CreateClipper(0, clipper.Put(), nullptr), DD_OK);
+  ASSERT_EQ(clipper->SetHWnd(0, kWindow), DD_OK);
+  ASSERT_EQ(primary->SetClipper(clipper.Get()), DD_OK);
+  auto back = Offscreen(320, 240);
+  RECT client = kClient;
+  for (int frame = 0; frame < 4; ++frame) {
+    SCOPED_TRACE(frame);
+    ASSERT_EQ(Fill(back.Get(), nullptr, kClear), DD_OK);
+    EXPECT_EQ(DifferingInCopy(back.Get(), kClear), 0);
+    Blt(back.Get(), {50 * frame, 20, 50 * frame + 32, 52}, sheet.Get(), 0);
+    ASSERT_EQ(primary->Blt(&client, back.Get(), nullptr, DDBLT_WAIT, nullptr), DD_OK);
+  }
+  ASSERT_EQ(Fill(back.Get(), nullptr, kClear), DD_OK);
+  EXPECT_EQ(Differing(back.Get(), kClear), 0);
+  RECT lastDrawn{kClient.Left + 150, kClient.Top + 20, kClient.Left + 182, kClient.Top + 30};
+  EXPECT_EQ(Differing(primary.Get(), kInk, &lastDrawn), 0);
+
+  // The primary's own pixels: a frame it settles into them counts as drawn.
+  ASSERT_EQ(primary->SetClipper(nullptr), DD_OK);
+  ASSERT_EQ(Fill(primary.Get(), nullptr, kClear), DD_OK);
+  ASSERT_EQ(primary->SetClipper(clipper.Get()), DD_OK);
+  ASSERT_EQ(Fill(back.Get(), nullptr, kInk), DD_OK);
+  ASSERT_EQ(primary->Blt(&client, back.Get(), nullptr, DDBLT_WAIT, nullptr), DD_OK);
+  ASSERT_EQ(primary->SetClipper(nullptr), DD_OK);
+  ASSERT_EQ(Fill(primary.Get(), nullptr, kClear), DD_OK);
+  EXPECT_EQ(Differing(primary.Get(), kClear), 0);
+}
+
+// A restored surface comes back with undefined content, which the next whole fill replaces.
+TEST_F(RefillTest, ARestoredSurfaceIsFilledWhole) {
+  auto s = Offscreen(kW, kH, PixelLayout::XRGB8888, DDSCAPS_VIDEOMEMORY);
+  ASSERT_EQ(Fill(s.Get(), nullptr, kClear), DD_OK);
+  adapter_->LoseSurfaces(true);
+  ASSERT_EQ(s->Restore(), DD_OK);
+  ASSERT_GT(DifferingInCopy(s.Get(), kClear), 0);
+  ASSERT_EQ(Fill(s.Get(), nullptr, kClear), DD_OK);
+  EXPECT_EQ(Differing(s.Get(), kClear), 0);
+}
+
+}  // namespace
+}  // namespace vorn::plat::test
