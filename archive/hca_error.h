@@ -1,6 +1,11 @@
-// The archive unit's exception: a file that is not an archive, a name it does not hold, or an
-// archive or byte-pair stream that is truncated or inconsistent. It carries only its message.
+/// \file
+/// The archive unit's exception: a file that is not an archive, a name it does not hold, or an
+/// archive or byte-pair stream that is truncated or inconsistent. It carries only its message.
+/// \ingroup archive
 #pragma once
+
+/// \addtogroup archive
+/// @{
 
 #include "framework/exceptions.h"
 
@@ -8,3 +13,5 @@ class EHCAError : public Exception {
  public:
   using Exception::Exception;
 };
+
+/// @}

@@ -1,10 +1,15 @@
-// The layout of an archive file, shared by the reader and the tool that writes archives.
-// All integers are 32-bit little-endian; offsets count from the start of the file.
-//
-//   header     256 bytes: packing flag, signature "HCA0", entry count (signed), reserved
-//   directory  count x 268 bytes: data offset, packed size, size, 256-byte name field
-//   data       anywhere after, at the offsets the directory gives
+/// \file
+/// The layout of an archive file, shared by the reader and the tool that writes archives.
+/// All integers are 32-bit little-endian; offsets count from the start of the file.
+///
+/// header     256 bytes: packing flag, signature "HCA0", entry count (signed), reserved
+/// directory  count x 268 bytes: data offset, packed size, size, 256-byte name field
+/// data       anywhere after, at the offsets the directory gives
+/// \ingroup archive
 #pragma once
+
+/// \addtogroup archive
+/// @{
 
 #include <array>
 #include <cstddef>
@@ -23,10 +28,10 @@ inline constexpr std::size_t kEntryPackedSizeAt = 4;
 inline constexpr std::size_t kEntrySizeAt = 8;
 inline constexpr std::size_t kEntryNameAt = 12;
 inline constexpr std::array<std::uint8_t, 4> kSignature{'H', 'C', 'A', '0'};
-// The packing flag's one value that means "byte-pair packed"; any other means stored.
+/// The packing flag's one value that means "byte-pair packed"; any other means stored.
 inline constexpr std::uint32_t kPackedFlag = 1;
 
-// The largest entry the reader returns: the largest memory stream 32-bit signed sizes describe.
+/// The largest entry the reader returns: the largest memory stream 32-bit signed sizes describe.
 inline constexpr std::int64_t kMaxEntrySize = 0x7FFFFFFF;
 
 inline std::uint32_t GetU32(const std::uint8_t* p) {
@@ -38,3 +43,5 @@ inline void PutU32(std::uint8_t* p, std::uint32_t v) {
 }
 
 }  // namespace hca
+
+/// @}

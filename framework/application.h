@@ -1,26 +1,31 @@
-// TApplication and the message loop.
-//
-//   int main() {
-//     Application.Initialize();
-//     Application.CreateForm(Form1);   // TForm1* Form1; the first form made is the main form
-//     Application.Run();
-//   }
-//
-// Initialize starts SDL's video (with the hints of DESIGN.md: the screen saver is left as the
-// system has it, SDL installs no signal handlers), installs SIGINT/SIGTERM handlers that ask
-// the loop to end, and arranges for the forms to be freed when the program ends (an atexit
-// handler, so unit state that destructors use must not be a function-local static made later
-// than Initialize). Run shows the main form and runs the loop until the main form is closed
-// (WM_CLOSE -> Close -> Terminate), Terminate is called, SDL reports a quit, or a signal came;
-// Terminate takes effect when the loop next runs. Forms stay alive after Run returns and are
-// freed at the end of the program (or by Halt).
-//
-// One pass of the loop (ProcessMessages): SDL's events are translated and sent (form.h), the
-// messages posted before the pass are dispatched, invalidated windows get WM_PAINT, then each
-// timer that is due gets one WM_TIMER (window_api.h). Run repeats passes and, when a pass
-// found nothing to do, sleeps in SDL_WaitEventTimeout until the next timer is due (at most
-// 10 ms). An exception escaping a message handler goes to HandleException and the loop goes on.
+/// \file
+/// TApplication and the message loop.
+///
+/// int main() {
+/// Application.Initialize();
+/// Application.CreateForm(Form1);   // TForm1* Form1; the first form made is the main form
+/// Application.Run();
+/// }
+///
+/// Initialize starts SDL's video (with the hints of DESIGN.md: the screen saver is left as the
+/// system has it, SDL installs no signal handlers), installs SIGINT/SIGTERM handlers that ask
+/// the loop to end, and arranges for the forms to be freed when the program ends (an atexit
+/// handler, so unit state that destructors use must not be a function-local static made later
+/// than Initialize). Run shows the main form and runs the loop until the main form is closed
+/// (WM_CLOSE -> Close -> Terminate), Terminate is called, SDL reports a quit, or a signal came;
+/// Terminate takes effect when the loop next runs. Forms stay alive after Run returns and are
+/// freed at the end of the program (or by Halt).
+///
+/// One pass of the loop (ProcessMessages): SDL's events are translated and sent (form.h), the
+/// messages posted before the pass are dispatched, invalidated windows get WM_PAINT, then each
+/// timer that is due gets one WM_TIMER (window_api.h). Run repeats passes and, when a pass
+/// found nothing to do, sleeps in SDL_WaitEventTimeout until the next timer is due (at most
+/// 10 ms). An exception escaping a message handler goes to HandleException and the loop goes on.
+/// \ingroup framework
 #pragma once
+
+/// \addtogroup framework
+/// @{
 
 #include <exception>
 #include <string>
@@ -36,30 +41,30 @@ class TApplication : public TComponent {
   ~TApplication() override;
 
   void Initialize();
-  // Makes a form of class T owned by the application: constructor, Reference := the form,
-  // then AfterConstruction (streaming, OnCreate). The first form made becomes MainForm. An
-  // error while streaming frees the form, sets Reference to nullptr and propagates.
+  /// Makes a form of class T owned by the application: constructor, Reference := the form,
+  /// then AfterConstruction (streaming, OnCreate). The first form made becomes MainForm. An
+  /// error while streaming frees the form, sets Reference to nullptr and propagates.
   template <class T>
   void CreateForm(T*& Reference);
 
   void Run();
   void Terminate();
   bool Terminated() const { return FTerminated; }
-  // One pass of the message loop; returns the number of messages dispatched.
+  /// One pass of the message loop; returns the number of messages dispatched.
   int ProcessMessages();
-  // One pass, or, when it found nothing, a wait for the next event or due timer.
+  /// One pass, or, when it found nothing, a wait for the next event or due timer.
   void HandleMessage();
 
   TForm* MainForm() const { return FMainForm; }
   std::string Title;
 
-  // Called inside a catch block: hands the exception being handled to OnException when
-  // assigned, otherwise shows its message (ShowException).
+  /// Called inside a catch block: hands the exception being handled to OnException when
+  /// assigned, otherwise shows its message (ShowException).
   void HandleException(TObject* Sender);
   void ShowException(const std::exception& E);
   TEvent<TObject*, const std::exception&> OnException;
 
-  // For the framework: a form owned by the application is being freed.
+  /// For the framework: a form owned by the application is being freed.
   void FormDestroyed(TForm* Form);
 
  private:
@@ -71,8 +76,8 @@ class TApplication : public TComponent {
 
 extern TApplication Application;
 
-// Frees the forms of every application and shuts SDL down; runs at the end of the program
-// (registered by Initialize) and in Halt. Safe to call more than once.
+/// Frees the forms of every application and shuts SDL down; runs at the end of the program
+/// (registered by Initialize) and in Halt. Safe to call more than once.
 void DoneApplication();
 
 template <class T>
@@ -83,3 +88,5 @@ void TApplication::CreateForm(T*& Reference) {
   CreateFormInstance(
       instance, [](void* ref, TForm* f) { *static_cast<T**>(ref) = static_cast<T*>(f); }, &Reference);
 }
+
+/// @}

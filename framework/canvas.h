@@ -1,7 +1,12 @@
-// The framework's canvas: text, lines and shapes drawn with a font, a pen and a brush on
-// whatever device context it is given as its handle. Subclasses supply a context on demand
-// through CreateHandle.
+/// \file
+/// The framework's canvas: text, lines and shapes drawn with a font, a pen and a brush on
+/// whatever device context it is given as its handle. Subclasses supply a context on demand
+/// through CreateHandle.
+/// \ingroup text
 #pragma once
+
+/// \addtogroup text
+/// @{
 
 #include <cstdint>
 #include <string_view>
@@ -20,36 +25,36 @@ class TPen {
   TPenStyle Style = psSolid;
 };
 
-// A solid brush fills shapes and the cell behind text; a clear one leaves them as they were.
+/// A solid brush fills shapes and the cell behind text; a clear one leaves them as they were.
 class TBrush {
  public:
   TColor Color = clWhite;
   TBrushStyle Style = bsSolid;
 };
 
-// The framework's canvas: black text on white in the framework's default font, a one-pixel
-// black pen. Drawing operations ask CreateHandle for a context when the canvas has none; with
-// no context after that they draw nothing. The canvas selects drawing objects for its font,
-// pen and brush as they are used, and removes them from the context before letting it go;
-// objects of the same description are made once and shared by every canvas, so a canvas
-// made each frame with unchanged settings makes none.
+/// The framework's canvas: black text on white in the framework's default font, a one-pixel
+/// black pen. Drawing operations ask CreateHandle for a context when the canvas has none; with
+/// no context after that they draw nothing. The canvas selects drawing objects for its font,
+/// pen and brush as they are used, and removes them from the context before letting it go;
+/// objects of the same description are made once and shared by every canvas, so a canvas
+/// made each frame with unchanged settings makes none.
 class TCanvas : public TObject {
  public:
   TCanvas();
   ~TCanvas() override;
 
-  // The context drawn on, asking CreateHandle for one when there is none.
+  /// The context drawn on, asking CreateHandle for one when there is none.
   HDC Handle();
-  // Hands a context to the canvas; nil lets go of the current one (the context itself is the
-  // giver's to release).
+  /// Hands a context to the canvas; nil lets go of the current one (the context itself is the
+  /// giver's to release).
   void SetHandle(HDC Value);
   bool HandleAllocated() const { return FHandle != nullptr; }
 
   void MoveTo(int X, int Y);
-  void LineTo(int X, int Y);  // the end point is not drawn
+  void LineTo(int X, int Y);  ///< the end point is not drawn
   void Rectangle(int X1, int Y1, int X2, int Y2);
   void FillRect(const TRect& Rect);
-  // Text in the font's colour on the brush; the pen then stands at the end of the text.
+  /// Text in the font's colour on the brush; the pen then stands at the end of the text.
   void TextOut(int X, int Y, std::string_view Text);
   SIZE TextExtent(std::string_view Text);
   int TextWidth(std::string_view Text) { return TextExtent(Text).cx; }
@@ -60,7 +65,7 @@ class TCanvas : public TObject {
   TBrush Brush;
 
  protected:
-  // Called when a drawing operation needs a context and the canvas has none.
+  /// Called when a drawing operation needs a context and the canvas has none.
   virtual void CreateHandle() {}
 
  private:
@@ -73,9 +78,9 @@ class TCanvas : public TObject {
     COLORREF color;
     int clear;
   };
-  // One kind of drawing object selected into the context: the object for the description last
-  // asked for (made once and shared by every canvas, see canvas.cpp), and the context's own
-  // object to put back.
+  /// One kind of drawing object selected into the context: the object for the description last
+  /// asked for (made once and shared by every canvas, see canvas.cpp), and the context's own
+  /// object to put back.
   template <class Key>
   struct Selection {
     HGDIOBJ made = nullptr;
@@ -97,3 +102,5 @@ class TCanvas : public TObject {
   Selection<PenKey> FPen;
   Selection<BrushKey> FBrush;
 };
+
+/// @}

@@ -1,8 +1,13 @@
-// Message boxes. MessageDlg shows the text in SDL's message box over the main form and waits
-// until it is closed. Without a window system to show it on (SDL's offscreen or dummy video
-// driver, or no display at all) it writes "<Type>: <text>" to stderr and returns mrOK at once,
-// so a run without a display never blocks.
+/// \file
+/// Message boxes. MessageDlg shows the text in SDL's message box over the main form and waits
+/// until it is closed. Without a window system to show it on (SDL's offscreen or dummy video
+/// driver, or no display at all) it writes "<Type>: <text>" to stderr and returns mrOK at once,
+/// so a run without a display never blocks.
+/// \ingroup framework
 #pragma once
+
+/// \addtogroup framework
+/// @{
 
 #include <string>
 
@@ -22,9 +27,11 @@ inline constexpr int mrIgnore = 5;
 inline constexpr int mrYes = 6;
 inline constexpr int mrNo = 7;
 
-// Returns the modal result of the button pressed (mrOK for the only button of [mbOK]).
+/// Returns the modal result of the button pressed (mrOK for the only button of [mbOK]).
 int MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx);
 void ShowMessage(const std::string& Msg);
 
-// True when message boxes can be shown (a real window system is there).
+/// True when message boxes can be shown (a real window system is there).
 bool CanShowMessageBoxes();
+
+/// @}

@@ -1,14 +1,19 @@
-// Events: assignable callables with an "assigned" test, the stand-in for method pointers.
-//
-//   TNotifyEvent OnCreate;                        // empty: not assigned
-//   OnCreate = [this](TObject* s) { Hook(s); };   // or TNotifyEvent::Bind(this, &T::Hook)
-//   if (OnCreate.Assigned()) OnCreate(this);      // or Assigned(OnCreate)
-//   TNotifyEvent saved = form->OnCreate;          // read, keep and call later
-//
-// An event is a value: copying it copies the binding (object and method), as a method pointer
-// does. Calling an unassigned event does nothing; the framework calls events only when
-// assigned, and notify events pass the component as Sender.
+/// \file
+/// Events: assignable callables with an "assigned" test, the stand-in for method pointers.
+///
+/// TNotifyEvent OnCreate;                        // empty: not assigned
+/// OnCreate = [this](TObject* s) { Hook(s); };   // or TNotifyEvent::Bind(this, &T::Hook)
+/// if (OnCreate.Assigned()) OnCreate(this);      // or Assigned(OnCreate)
+/// TNotifyEvent saved = form->OnCreate;          // read, keep and call later
+///
+/// An event is a value: copying it copies the binding (object and method), as a method pointer
+/// does. Calling an unassigned event does nothing; the framework calls events only when
+/// assigned, and notify events pass the component as Sender.
+/// \ingroup framework
 #pragma once
+
+/// \addtogroup framework
+/// @{
 
 #include <cstddef>
 #include <functional>
@@ -29,7 +34,7 @@ class TEvent {
                                         std::is_invocable_v<F&, Args...>>>
   TEvent(F f) : fn_(std::move(f)) {}
 
-  // Binds a method of an object, as a method pointer does.
+  /// Binds a method of an object, as a method pointer does.
   template <typename T>
   static TEvent Bind(T* object, void (T::*method)(Args...)) {
     return TEvent([object, method](Args... args) { (object->*method)(std::forward<Args>(args)...); });
@@ -38,7 +43,7 @@ class TEvent {
   bool Assigned() const { return static_cast<bool>(fn_); }
   explicit operator bool() const { return Assigned(); }
 
-  // Calls the handler when assigned; does nothing otherwise.
+  /// Calls the handler when assigned; does nothing otherwise.
   void operator()(Args... args) const {
     if (fn_) fn_(std::forward<Args>(args)...);
   }
@@ -52,5 +57,7 @@ bool Assigned(const TEvent<Args...>& event) {
   return event.Assigned();
 }
 
-// procedure(Sender: TObject)
+/// procedure(Sender: TObject)
 using TNotifyEvent = TEvent<TObject*>;
+
+/// @}

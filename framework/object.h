@@ -1,15 +1,20 @@
-// TObject: the root of the framework's class tree.
-//
-// Life of an object, as in the framework it stands in for:
-//   creation:    constructor, then AfterConstruction (CreateComponent and
-//                TApplication::CreateForm call it; forms stream their description there);
-//   destruction: Free() = BeforeDestruction, then delete. Components free what they own in
-//                their BeforeDestruction, while the whole object (every derived part) is
-//                still alive, so handlers that owned components call on destruction may still
-//                use the owner's fields. Free objects with Free() or FreeAndNil(); a bare
-//                `delete` skips BeforeDestruction (owned components are then still freed, by
-//                ~TComponent, but after the derived parts are gone).
+/// \file
+/// TObject: the root of the framework's class tree.
+///
+/// Life of an object, as in the framework it stands in for:
+/// creation:    constructor, then AfterConstruction (CreateComponent and
+/// TApplication::CreateForm call it; forms stream their description there);
+/// destruction: Free() = BeforeDestruction, then delete. Components free what they own in
+/// their BeforeDestruction, while the whole object (every derived part) is
+/// still alive, so handlers that owned components call on destruction may still
+/// use the owner's fields. Free objects with Free() or FreeAndNil(); a bare
+/// `delete` skips BeforeDestruction (owned components are then still freed, by
+/// ~TComponent, but after the derived parts are gone).
+/// \ingroup framework
 #pragma once
+
+/// \addtogroup framework
+/// @{
 
 #include <string>
 
@@ -22,10 +27,10 @@ class TObject {
 
   virtual void AfterConstruction() {}
   virtual void BeforeDestruction() {}
-  // BeforeDestruction, then delete this.
+  /// BeforeDestruction, then delete this.
   void Free();
 
-  // The registered class name ("TForm1", "TTimer"); for an unregistered class, the C++ name.
+  /// The registered class name ("TForm1", "TTimer"); for an unregistered class, the C++ name.
   std::string ClassName() const;
 };
 
@@ -35,3 +40,5 @@ void FreeAndNil(T*& object) {
   object = nullptr;
   if (o) o->Free();
 }
+
+/// @}

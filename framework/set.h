@@ -1,6 +1,11 @@
-// Small sets of enumeration members, one bit per member (bit n for the member of ordinal n),
-// as component properties such as debug options use them.
+/// \file
+/// Small sets of enumeration members, one bit per member (bit n for the member of ordinal n),
+/// as component properties such as debug options use them.
+/// \ingroup framework
 #pragma once
+
+/// \addtogroup framework
+/// @{
 
 #include <cstdint>
 #include <initializer_list>
@@ -39,3 +44,5 @@ class TSet {
   static constexpr std::uint32_t Bit(E m) { return std::uint32_t{1} << static_cast<unsigned>(m); }
   std::uint32_t bits_ = 0;
 };
+
+/// @}

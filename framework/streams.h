@@ -1,7 +1,12 @@
-// Streams. Positions and sizes are 64-bit; Read returns the bytes read (fewer at the end),
-// ReadBuffer raises EReadError when it gets fewer than asked for. File names may use `\` as
-// separator ("data\map01.mpd"): it is read as `/`.
+/// \file
+/// Streams. Positions and sizes are 64-bit; Read returns the bytes read (fewer at the end),
+/// ReadBuffer raises EReadError when it gets fewer than asked for. File names may use `\` as
+/// separator ("data\map01.mpd"): it is read as `/`.
+/// \ingroup framework
 #pragma once
+
+/// \addtogroup framework
+/// @{
 
 #include <cstdint>
 #include <cstdio>
@@ -19,14 +24,14 @@ inline constexpr unsigned fmOpenWrite = 0x0001;
 inline constexpr unsigned fmOpenReadWrite = 0x0002;
 inline constexpr unsigned fmCreate = 0xFF00;
 
-// A path as given, with every `\` turned into `/`.
+/// A path as given, with every `\` turned into `/`.
 std::string NativePath(const std::string& FileName);
 
 class TStream : public TObject {
  public:
   virtual std::int64_t Read(void* Buffer, std::int64_t Count) = 0;
   virtual std::int64_t Write(const void* Buffer, std::int64_t Count) = 0;
-  // Returns the new position; a position before the start raises EStreamError.
+  /// Returns the new position; a position before the start raises EStreamError.
   virtual std::int64_t Seek(std::int64_t Offset, int Origin) = 0;
 
   void ReadBuffer(void* Buffer, std::int64_t Count);
@@ -34,14 +39,14 @@ class TStream : public TObject {
   std::int64_t Position() { return Seek(0, soFromCurrent); }
   void SetPosition(std::int64_t Pos) { Seek(Pos, soFromBeginning); }
   virtual std::int64_t Size();
-  // Copies Count bytes (all from position 0 when Count is 0) from Source.
+  /// Copies Count bytes (all from position 0 when Count is 0) from Source.
   std::int64_t CopyFrom(TStream& Source, std::int64_t Count);
 };
 
-// A file opened with fmOpenRead, fmOpenWrite, fmOpenReadWrite or fmCreate. A file that cannot
-// be opened raises EFOpenError: "Cannot open file \"<name>\". <reason>"; opening an existing
-// file takes only a regular one (never blocking on a FIFO). A read that fails, rather than
-// reaching the end, raises EReadError: "Cannot read file \"<name>\". <reason>".
+/// A file opened with fmOpenRead, fmOpenWrite, fmOpenReadWrite or fmCreate. A file that cannot
+/// be opened raises EFOpenError: "Cannot open file \"<name>\". <reason>"; opening an existing
+/// file takes only a regular one (never blocking on a FIFO). A read that fails, rather than
+/// reaching the end, raises EReadError: "Cannot read file \"<name>\". <reason>".
 class TFileStream : public TStream {
  public:
   TFileStream(const std::string& FileName, unsigned Mode);
@@ -56,7 +61,7 @@ class TFileStream : public TStream {
   std::FILE* FFile = nullptr;
 };
 
-// Bytes in memory; writing past the end grows it.
+/// Bytes in memory; writing past the end grows it.
 class TMemoryStream : public TStream {
  public:
   std::int64_t Read(void* Buffer, std::int64_t Count) override;
@@ -74,3 +79,5 @@ class TMemoryStream : public TStream {
   std::vector<std::uint8_t> FData;
   std::int64_t FPosition = 0;
 };
+
+/// @}

@@ -1,8 +1,13 @@
-// The virtual adapter: the machine as the platform objects see it. It describes the desktop and
-// its display modes, the display drivers with their capabilities, video-memory budgets and 3D
-// formats, and holds the backend that shows pictures. Tests build one directly and install it;
-// the SDL backend fills one from the real display. It also injects faults for tests.
+/// \file
+/// The virtual adapter: the machine as the platform objects see it. It describes the desktop and
+/// its display modes, the display drivers with their capabilities, video-memory budgets and 3D
+/// formats, and holds the backend that shows pictures. Tests build one directly and install it;
+/// the SDL backend fills one from the real display. It also injects faults for tests.
+/// \ingroup platform
 #pragma once
+
+/// \addtogroup platform
+/// @{
 
 #include <array>
 #include <chrono>
@@ -28,65 +33,65 @@ struct DisplayMode {
   DWORD width = 0;
   DWORD height = 0;
   DWORD bitsPerPixel = 0;
-  DWORD refreshRate = 0;  // 0 = the driver's default
+  DWORD refreshRate = 0;  ///< 0 = the driver's default
   friend bool operator==(const DisplayMode&, const DisplayMode&) = default;
 };
 
 struct DriverDesc {
-  std::optional<GUID> guid;  // none for the primary display driver
+  std::optional<GUID> guid;  ///< none for the primary display driver
   std::string description;
   std::string name;
-  DWORD caps = 0;          // DDCAPS::dwCaps (DDCAPS_3D, ...)
-  DWORD surfaceCaps = 0;   // DDCAPS::ddsCaps.dwCaps (DDSCAPS_TEXTURE, ...)
-  bool hardware3D = false; // Direct3D offers the HAL device
-  bool transformAndLighting = false;  // ... and the T&L HAL device
-  DWORD videoMemory = 0;   // bytes of video memory that surfaces can take
+  DWORD caps = 0;          ///< DDCAPS::dwCaps (DDCAPS_3D, ...)
+  DWORD surfaceCaps = 0;   ///< DDCAPS::ddsCaps.dwCaps (DDSCAPS_TEXTURE, ...)
+  bool hardware3D = false; ///< Direct3D offers the HAL device
+  bool transformAndLighting = false;  ///< ... and the T&L HAL device
+  DWORD videoMemory = 0;   ///< bytes of video memory that surfaces can take
 };
 
 struct AdapterConfig {
   DisplayMode desktop{1280, 1024, 32, 60};
-  std::vector<DisplayMode> modes;  // in the order the display lists them
-  std::vector<DriverDesc> drivers; // the primary display driver first
-  std::vector<DDPIXELFORMAT> depthFormats;    // in enumeration order
-  std::vector<DDPIXELFORMAT> textureFormats;  // in enumeration order
+  std::vector<DisplayMode> modes;  ///< in the order the display lists them
+  std::vector<DriverDesc> drivers; ///< the primary display driver first
+  std::vector<DDPIXELFORMAT> depthFormats;    ///< in enumeration order
+  std::vector<DDPIXELFORMAT> textureFormats;  ///< in enumeration order
 };
 
-// A plausible machine: 1280x1024x32 desktop at 60 Hz, a few modes at 8/16/32 bits, one display
-// driver with 3D hardware (HAL and T&L HAL devices) and 16 MiB of video memory; depth formats
-// Z24+S8 then Z16, Z24, Z32; the common texture formats (5-6-5, X1-5-5-5, 1-5-5-5, 4-4-4-4,
-// X8R8G8B8, A8R8G8B8, PAL8) followed by L8, a du/dv bump format and a FourCC one.
+/// A plausible machine: 1280x1024x32 desktop at 60 Hz, a few modes at 8/16/32 bits, one display
+/// driver with 3D hardware (HAL and T&L HAL devices) and 16 MiB of video memory; depth formats
+/// Z24+S8 then Z16, Z24, Z32; the common texture formats (5-6-5, X1-5-5-5, 1-5-5-5, 4-4-4-4,
+/// X8R8G8B8, A8R8G8B8, PAL8) followed by L8, a du/dv bump format and a FourCC one.
 AdapterConfig StandardAdapterConfig();
 
 DDPIXELFORMAT PixelFormatOf(PixelLayout layout);
 DDPIXELFORMAT DepthFormat(DWORD zBits, DWORD stencilBits);
-// Texture formats that no software surface takes but devices report: luminance (with optional
-// alpha), a bump map and a compressed FourCC format.
+/// Texture formats that no software surface takes but devices report: luminance (with optional
+/// alpha), a bump map and a compressed FourCC format.
 DDPIXELFORMAT LuminanceFormat(DWORD luminanceBits, DWORD alphaBits);
 DDPIXELFORMAT BumpFormat();
 DDPIXELFORMAT FourCCFormat(DWORD fourCC);
 constexpr DWORD MakeFourCC(char a, char b, char c, char d) {
   return DWORD(BYTE(a)) | DWORD(BYTE(b)) << 8 | DWORD(BYTE(c)) << 16 | DWORD(BYTE(d)) << 24;
 }
-// The layout a pixel format describes, if the software surfaces support it.
+/// The layout a pixel format describes, if the software surfaces support it.
 std::optional<PixelLayout> LayoutOf(const DDPIXELFORMAT& format);
-// The layout of a desktop with this many bits per pixel (8, 16, 24, 32).
+/// The layout of a desktop with this many bits per pixel (8, 16, 24, 32).
 std::optional<PixelLayout> LayoutForDepth(DWORD bitsPerPixel);
 
-// The next vertical blank of a display refreshing `refreshRate` times a second (0 = 60) after
-// `now`: blanks fall on whole periods of the steady clock.
+/// The next vertical blank of a display refreshing `refreshRate` times a second (0 = 60) after
+/// `now`: blanks fall on whole periods of the steady clock.
 std::chrono::steady_clock::time_point NextVerticalBlank(std::chrono::steady_clock::time_point now,
                                                         DWORD refreshRate);
 
-// Fails chosen calls and pins references, for tests of failure paths.
+/// Fails chosen calls and pins references, for tests of failure paths.
 class FaultInjector {
  public:
-  // The n-th call of the operation from now (1 = the next one) fails with code. Operation names
-  // are the method names ("CreateSurface", "Blt", "Restore", "DirectDrawCreateEx", ...).
+  /// The n-th call of the operation from now (1 = the next one) fails with code. Operation names
+  /// are the method names ("CreateSurface", "Blt", "Restore", "DirectDrawCreateEx", ...).
   void FailCall(std::string operation, int n, HRESULT code);
-  // DD_OK, or the code of a rule that has come due (which is then used up). Every platform call
-  // asks, so the common case (nothing armed) is decided inline.
+  /// DD_OK, or the code of a rule that has come due (which is then used up). Every platform call
+  /// asks, so the common case (nothing armed) is decided inline.
   HRESULT Check(std::string_view operation) { return rules_.empty() ? DD_OK : CheckRules(operation); }
-  // Keeps an extra reference until the injector goes, so the owner's release reports it.
+  /// Keeps an extra reference until the injector goes, so the owner's release reports it.
   void KeepReference(IUnknown* object);
   void Clear();
 
@@ -113,28 +118,28 @@ class VirtualAdapter {
   Backend& GetBackend() const { return *backend_; }
   FaultInjector& Faults() { return faults_; }
 
-  // The display as it is now: the desktop, or the full-screen mode a program has set.
+  /// The display as it is now: the desktop, or the full-screen mode a program has set.
   const DisplayMode& CurrentMode() const { return mode_; }
   PixelLayout CurrentLayout() const;
   bool FullScreen() const { return fullScreen_; }
   void SetMode(const DisplayMode& mode, bool fullScreen);
 
-  // Video memory of driver `driver` (index into Config().drivers).
+  /// Video memory of driver `driver` (index into Config().drivers).
   DWORD VideoMemoryFree(std::size_t driver) const;
   bool ReserveVideoMemory(std::size_t driver, DWORD bytes);
   void FreeVideoMemory(std::size_t driver, DWORD bytes);
 
-  // Which display object holds exclusive access, if any.
+  /// Which display object holds exclusive access, if any.
   const void* ExclusiveOwner() const { return exclusiveOwner_; }
   void SetExclusiveOwner(const void* owner) { exclusiveOwner_ = owner; }
 
-  // Loses surfaces as the platform does when another program takes the display.
+  /// Loses surfaces as the platform does when another program takes the display.
   void LoseSurfaces(bool videoMemoryOnly);
   static void LoseSurface(IDirectDrawSurface7* surface);
 
   void Register(SurfaceImpl* surface);
   void Unregister(SurfaceImpl* surface);
-  // Surfaces alive on this adapter (each holds pixel memory), for tests of leaks.
+  /// Surfaces alive on this adapter (each holds pixel memory), for tests of leaks.
   std::size_t LiveSurfaces() const { return surfaces_.size(); }
 
  private:
@@ -148,12 +153,12 @@ class VirtualAdapter {
   std::vector<SurfaceImpl*> surfaces_;
 };
 
-// The adapter that the entry points (DirectDrawEnumerateA, DirectDrawCreateEx, Direct3DRMCreate,
-// CreateICA) use. Nothing is installed at start; the program or test installs one.
+/// The adapter that the entry points (DirectDrawEnumerateA, DirectDrawCreateEx, Direct3DRMCreate,
+/// CreateICA) use. Nothing is installed at start; the program or test installs one.
 std::shared_ptr<VirtualAdapter> CurrentAdapter();
 std::shared_ptr<VirtualAdapter> InstallAdapter(std::shared_ptr<VirtualAdapter> adapter);
 
-// Installs an adapter for a scope and puts the previous one back.
+/// Installs an adapter for a scope and puts the previous one back.
 class ScopedAdapter {
  public:
   explicit ScopedAdapter(std::shared_ptr<VirtualAdapter> adapter)
@@ -170,3 +175,5 @@ class ScopedAdapter {
 };
 
 }  // namespace plat
+
+/// @}

@@ -1,6 +1,11 @@
-// Intrusive reference counting for the platform's interfaces, and the owning handle that
-// library code keeps them in.
+/// \file
+/// Intrusive reference counting for the platform's interfaces, and the owning handle that
+/// library code keeps them in.
+/// \ingroup platform
 #pragma once
+
+/// \addtogroup platform
+/// @{
 
 #include <atomic>
 #include <initializer_list>
@@ -10,33 +15,33 @@
 
 inline constexpr GUID IID_IUnknown{0x00000000, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 
-// Every platform object starts with one reference, owned by whoever created it. Release
-// returns the references left, so callers can tell a clean release from one held elsewhere.
+/// Every platform object starts with one reference, owned by whoever created it. Release
+/// returns the references left, so callers can tell a clean release from one held elsewhere.
 struct IUnknown {
   virtual HRESULT QueryInterface(REFIID iid, void** object) = 0;
   virtual ULONG AddRef() = 0;
   virtual ULONG Release() = 0;
 
  protected:
-  ~IUnknown() = default;  // objects die through Release, never through a base pointer
+  ~IUnknown() = default;  ///< objects die through Release, never through a base pointer
 };
 
 namespace plat {
 
-// Owns one reference. Release() hands back the count that the object's Release returned and
-// leaves the handle nil; the destructor releases silently.
+/// Owns one reference. Release() hands back the count that the object's Release returned and
+/// leaves the handle nil; the destructor releases silently.
 template <class T>
 class ComPtr {
  public:
   ComPtr() = default;
   ComPtr(std::nullptr_t) {}
-  // Adopts a reference the caller already owns (a created or queried object).
+  /// Adopts a reference the caller already owns (a created or queried object).
   static ComPtr Adopt(T* raw) {
     ComPtr p;
     p.ptr_ = raw;
     return p;
   }
-  // Takes an extra reference on an object owned elsewhere.
+  /// Takes an extra reference on an object owned elsewhere.
   static ComPtr Share(T* raw) {
     if (raw) raw->AddRef();
     return Adopt(raw);
@@ -58,13 +63,13 @@ class ComPtr {
   T* Get() const { return ptr_; }
   T* operator->() const { return ptr_; }
   explicit operator bool() const { return ptr_ != nullptr; }
-  // The out argument of a creating or querying call: drops any object held, then receives one.
+  /// The out argument of a creating or querying call: drops any object held, then receives one.
   T** Put() {
     Release();
     return &ptr_;
   }
   void** PutVoid() { return reinterpret_cast<void**>(Put()); }
-  // Hands the reference to the caller.
+  /// Hands the reference to the caller.
   T* Detach() { return std::exchange(ptr_, nullptr); }
 
   friend bool operator==(const ComPtr& a, const ComPtr& b) { return a.ptr_ == b.ptr_; }
@@ -76,13 +81,13 @@ class ComPtr {
 namespace detail {
 inline std::atomic<long> liveObjects{0};
 }
-// Platform objects made and not yet destroyed: a long run can check that it holds steady.
+/// Platform objects made and not yet destroyed: a long run can check that it holds steady.
 inline long LiveObjectCount() { return detail::liveObjects.load(std::memory_order_relaxed); }
 
-// The reference count of an implementation. Counted references are the ones AddRef and Release
-// report; holds are links between platform objects (a palette set on a surface, a render target
-// of a device) that keep the object alive without showing in the count, so that releasing an
-// object that is still attached reports 0 as long as no caller leaked a reference.
+/// The reference count of an implementation. Counted references are the ones AddRef and Release
+/// report; holds are links between platform objects (a palette set on a surface, a render target
+/// of a device) that keep the object alive without showing in the count, so that releasing an
+/// object that is still attached reports 0 as long as no caller leaked a reference.
 template <class Interface>
 class RefCounted : public Interface {
  public:
@@ -105,7 +110,7 @@ class RefCounted : public Interface {
   RefCounted(const RefCounted&) = delete;
   RefCounted& operator=(const RefCounted&) = delete;
 
-  // Answers for IUnknown and the given interface identifiers.
+  /// Answers for IUnknown and the given interface identifiers.
   HRESULT QueryOwn(REFIID iid, void** object, std::initializer_list<const GUID*> own) {
     if (!object) return E_POINTER;
     *object = nullptr;
@@ -125,7 +130,7 @@ class RefCounted : public Interface {
   ULONG holds_ = 0;
 };
 
-// A hold on a platform object: the link from one object to another (see RefCounted).
+/// A hold on a platform object: the link from one object to another (see RefCounted).
 template <class Impl>
 class Held {
  public:
@@ -155,10 +160,12 @@ class Held {
   Impl* ptr_ = nullptr;
 };
 
-// Creates an implementation object with its first reference and hands that reference out.
+/// Creates an implementation object with its first reference and hands that reference out.
 template <class Impl, class... Args>
 Impl* NewObject(Args&&... args) {
   return new Impl(std::forward<Args>(args)...);
 }
 
 }  // namespace plat
+
+/// @}

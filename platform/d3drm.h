@@ -1,6 +1,11 @@
-// Retained Mode: the object that makes devices on a clipper's window, viewports and frames.
-// Only what sets up a device and a viewport is offered; nothing is rendered.
+/// \file
+/// Retained Mode: the object that makes devices on a clipper's window, viewports and frames.
+/// Only what sets up a device and a viewport is offered; nothing is rendered.
+/// \ingroup platform
 #pragma once
+
+/// \addtogroup platform
+/// @{
 
 #include "platform/d3d.h"
 
@@ -24,7 +29,7 @@ struct IDirect3DRMDevice3 : IUnknown {
 };
 
 struct IDirect3DRMViewport2 : IUnknown {
-  // The back clipping plane; it must lie beyond the front plane (1.0).
+  /// The back clipping plane; it must lie beyond the front plane (1.0).
   virtual HRESULT SetBack(D3DVALUE back) = 0;
   virtual D3DVALUE GetBack() = 0;
 
@@ -32,14 +37,14 @@ struct IDirect3DRMViewport2 : IUnknown {
   ~IDirect3DRMViewport2() = default;
 };
 
-// The object Direct3DRMCreate gives; ask it for IID_IDirect3DRM3.
+/// The object Direct3DRMCreate gives; ask it for IID_IDirect3DRM3.
 struct IDirect3DRM : IUnknown {
  protected:
   ~IDirect3DRM() = default;
 };
 
 struct IDirect3DRM3 : IDirect3DRM {
-  // guid nil picks the RGB software device; width and height must be positive.
+  /// guid nil picks the RGB software device; width and height must be positive.
   virtual HRESULT CreateDeviceFromClipper(IDirectDrawClipper* clipper, GUID* guid, int width, int height,
                                           IDirect3DRMDevice3** device) = 0;
   virtual HRESULT CreateViewport(IDirect3DRMDevice3* device, IDirect3DRMFrame3* camera, DWORD x, DWORD y,
@@ -51,3 +56,5 @@ struct IDirect3DRM3 : IDirect3DRM {
 };
 
 HRESULT Direct3DRMCreate(IDirect3DRM** object);
+
+/// @}

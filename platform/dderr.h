@@ -1,5 +1,10 @@
-// Result codes of the graphics platform, with their published values.
+/// \file
+/// Result codes of the graphics platform, with their published values.
+/// \ingroup platform
 #pragma once
+
+/// \addtogroup platform
+/// @{
 
 #include "platform/wintypes.h"
 
@@ -43,3 +48,5 @@ inline constexpr HRESULT DDERR_DCALREADYCREATED = MAKE_DDHRESULT(620);
 
 inline constexpr HRESULT D3DRMERR_BADOBJECT = MAKE_DDHRESULT(781);
 inline constexpr HRESULT D3DRMERR_BADVALUE = MAKE_DDHRESULT(790);
+
+/// @}

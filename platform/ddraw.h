@@ -1,7 +1,12 @@
-// The 2D display interfaces: the display object, surfaces, clippers and palettes, and the two
-// entry points that list the display drivers and create a driver's display object. Objects come
-// from the current virtual adapter (platform/adapter.h).
+/// \file
+/// The 2D display interfaces: the display object, surfaces, clippers and palettes, and the two
+/// entry points that list the display drivers and create a driver's display object. Objects come
+/// from the current virtual adapter (platform/adapter.h).
+/// \ingroup platform
 #pragma once
+
+/// \addtogroup platform
+/// @{
 
 #include "platform/com.h"
 #include "platform/dderr.h"
@@ -29,7 +34,7 @@ struct IDirectDrawPalette : IUnknown {
 };
 
 struct IDirectDrawSurface7 : IUnknown {
-  // Only a whole-surface lock (rect nil) or a rectangle inside the surface; one lock at a time.
+  /// Only a whole-surface lock (rect nil) or a rectangle inside the surface; one lock at a time.
   virtual HRESULT Lock(RECT* rect, DDSURFACEDESC2* desc, DWORD flags, HANDLE event) = 0;
   virtual HRESULT Unlock(RECT* rect) = 0;
   virtual HRESULT GetDC(HDC* dc) = 0;
@@ -66,7 +71,7 @@ struct IDirectDraw7 : IUnknown {
   virtual HRESULT SetDisplayMode(DWORD width, DWORD height, DWORD bitsPerPixel, DWORD refreshRate,
                                  DWORD flags) = 0;
   virtual HRESULT RestoreDisplayMode() = 0;
-  // Either record may be nil, not both; each given one must carry the size 380.
+  /// Either record may be nil, not both; each given one must carry the size 380.
   virtual HRESULT GetCaps(DDCAPS* driver, DDCAPS* emulation) = 0;
   virtual HRESULT EnumDisplayModes(DWORD flags, DDSURFACEDESC2* filter, LPVOID context,
                                    LPDDENUMMODESCALLBACK2 callback) = 0;
@@ -77,10 +82,12 @@ struct IDirectDraw7 : IUnknown {
   ~IDirectDraw7() = default;
 };
 
-// Called once per driver: its identifier (nil for the primary display driver), description,
-// name and the caller's context; a nonzero answer goes on to the next driver.
+/// Called once per driver: its identifier (nil for the primary display driver), description,
+/// name and the caller's context; a nonzero answer goes on to the next driver.
 using LPDDENUMCALLBACKA = BOOL (*)(GUID* guid, const char* description, const char* name, LPVOID context);
 
 HRESULT DirectDrawEnumerateA(LPDDENUMCALLBACKA callback, LPVOID context);
-// guid nil selects the primary display driver; iid must be IID_IDirectDraw7; no outer object.
+/// guid nil selects the primary display driver; iid must be IID_IDirectDraw7; no outer object.
 HRESULT DirectDrawCreateEx(GUID* guid, LPVOID* object, REFIID iid, IUnknown* outer);
+
+/// @}

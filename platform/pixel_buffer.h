@@ -1,6 +1,11 @@
-// A view of pixel memory in one of the layouts the software surfaces support. Surfaces hand
-// these views to the blitter and to device contexts, which never own the memory they draw on.
+/// \file
+/// A view of pixel memory in one of the layouts the software surfaces support. Surfaces hand
+/// these views to the blitter and to device contexts, which never own the memory they draw on.
+/// \ingroup platform
 #pragma once
+
+/// \addtogroup platform
+/// @{
 
 #include <array>
 #include <cstdint>
@@ -10,12 +15,12 @@
 namespace plat {
 
 enum class PixelLayout : std::uint8_t {
-  Pal8,      // 8-bit palette index
+  Pal8,      ///< 8-bit palette index
   RGB565,
-  RGB555,    // X1R5G5B5
+  RGB555,    ///< X1R5G5B5
   ARGB1555,
   ARGB4444,
-  RGB888,    // 24-bit, bytes B, G, R in memory
+  RGB888,    ///< 24-bit, bytes B, G, R in memory
   XRGB8888,
   ARGB8888,
 };
@@ -25,7 +30,7 @@ inline constexpr int kPixelLayoutCount = 8;
 struct LayoutInfo {
   int bitsPerPixel;
   int bytesPerPixel;
-  DWORD rMask, gMask, bMask, aMask;  // all zero for Pal8
+  DWORD rMask, gMask, bMask, aMask;  ///< all zero for Pal8
 };
 
 inline constexpr std::array<LayoutInfo, kPixelLayoutCount> kLayouts{{
@@ -42,12 +47,12 @@ inline constexpr std::array<LayoutInfo, kPixelLayoutCount> kLayouts{{
 constexpr const LayoutInfo& Info(PixelLayout l) { return kLayouts[static_cast<int>(l)]; }
 
 struct PixelBuffer {
-  BYTE* bits = nullptr;  // first byte of row 0
-  LONG pitch = 0;        // bytes from one row to the next
+  BYTE* bits = nullptr;  ///< first byte of row 0
+  LONG pitch = 0;        ///< bytes from one row to the next
   LONG width = 0;
   LONG height = 0;
   PixelLayout layout = PixelLayout::XRGB8888;
-  const PALETTEENTRY* palette = nullptr;  // 256 entries for Pal8, else unused (may be null)
+  const PALETTEENTRY* palette = nullptr;  ///< 256 entries for Pal8, else unused (may be null)
 
   BYTE* Row(LONG y) const { return bits + static_cast<std::intptr_t>(y) * pitch; }
   int BytesPerPixel() const { return Info(layout).bytesPerPixel; }
@@ -56,7 +61,7 @@ struct PixelBuffer {
 // Colour <-> raw pixel rules shared by every drawing path (blits that convert, device-context
 // pixels and text, colour matching), so one colour always becomes the same stored value.
 
-// Where a channel mask's lowest run of ones starts and how long it is.
+/// Where a channel mask's lowest run of ones starts and how long it is.
 struct MaskRun {
   int shift = 0;
   int bits = 0;
@@ -70,8 +75,8 @@ constexpr MaskRun RunOf(DWORD mask) {
   return r;
 }
 
-// Narrows 8-bit channels into the layout by dropping low bits; alpha, where present, is opaque.
-// Not for Pal8 (see NearestPaletteIndex).
+/// Narrows 8-bit channels into the layout by dropping low bits; alpha, where present, is opaque.
+/// Not for Pal8 (see NearestPaletteIndex).
 constexpr DWORD PackRGB(PixelLayout l, BYTE r, BYTE g, BYTE b) {
   const LayoutInfo& i = Info(l);
   auto place = [](DWORD mask, BYTE v) -> DWORD {
@@ -83,8 +88,8 @@ constexpr DWORD PackRGB(PixelLayout l, BYTE r, BYTE g, BYTE b) {
   return place(i.rMask, r) | place(i.gMask, g) | place(i.bMask, b) | i.aMask;
 }
 
-// Widens a raw pixel's channel to 8 bits by repeating its high bits, so full scale stays full;
-// a channel of 8 bits or more gives its top 8.
+/// Widens a raw pixel's channel to 8 bits by repeating its high bits, so full scale stays full;
+/// a channel of 8 bits or more gives its top 8.
 constexpr BYTE ExpandChannel(DWORD raw, DWORD mask) {
   if (mask == 0) return 0;
   const MaskRun run = RunOf(mask);
@@ -97,7 +102,7 @@ constexpr BYTE ExpandChannel(DWORD raw, DWORD mask) {
   return BYTE(out >> (built - 8));
 }
 
-// The palette entry closest to a colour (squared RGB distance; the lowest index wins a tie).
+/// The palette entry closest to a colour (squared RGB distance; the lowest index wins a tie).
 inline BYTE NearestPaletteIndex(const PALETTEENTRY* palette, BYTE r, BYTE g, BYTE b) {
   int best = 0;
   long bestDist = -1;
@@ -122,3 +127,5 @@ static_assert(ExpandChannel(0xABCDEF12, 0xFFFFFFFF) == 0xAB && ExpandChannel(0x8
 static_assert(ExpandChannel(0x3FF, 0x3FF) == 0xFF && ExpandChannel(0x1, 0x1) == 0xFF);
 
 }  // namespace plat
+
+/// @}

@@ -1,7 +1,12 @@
-// The rectangle value type of the window system and the graphics platform: Left, Top, Right,
-// Bottom as 32-bit signed numbers, right and bottom exclusive (half-open). Every clip of the
-// platform layer and the blitter is written with these operations.
+/// \file
+/// The rectangle value type of the window system and the graphics platform: Left, Top, Right,
+/// Bottom as 32-bit signed numbers, right and bottom exclusive (half-open). Every clip of the
+/// platform layer and the blitter is written with these operations.
+/// \ingroup platform
 #pragma once
+
+/// \addtogroup platform
+/// @{
 
 #include <algorithm>
 #include <cstdint>
@@ -16,13 +21,13 @@ struct TRect {
   constexpr std::int32_t Width() const { return Right - Left; }
   constexpr std::int32_t Height() const { return Bottom - Top; }
   constexpr bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
-  // Left not right of Right and Top not below Bottom (an ordered rectangle may be empty).
+  /// Left not right of Right and Top not below Bottom (an ordered rectangle may be empty).
   constexpr bool IsOrdered() const { return Left <= Right && Top <= Bottom; }
-  // The part both cover; empty (possibly with reversed edges) when they do not meet.
+  /// The part both cover; empty (possibly with reversed edges) when they do not meet.
   constexpr TRect Intersected(const TRect& o) const {
     return {std::max(Left, o.Left), std::max(Top, o.Top), std::min(Right, o.Right), std::min(Bottom, o.Bottom)};
   }
-  // Whether r's edges lie within this rectangle's.
+  /// Whether r's edges lie within this rectangle's.
   constexpr bool Contains(const TRect& r) const {
     return r.Left >= Left && r.Top >= Top && r.Right <= Right && r.Bottom <= Bottom;
   }
@@ -36,3 +41,5 @@ static_assert(std::is_trivially_copyable_v<TRect> && std::is_standard_layout_v<T
 static_assert(TRect{0, 0, 10, 10}.Intersected({5, -5, 20, 5}) == TRect{5, 0, 10, 5});
 static_assert(TRect{0, 0, 10, 10}.Intersected({10, 0, 20, 10}).IsEmpty());
 static_assert(TRect{0, 0, 10, 10}.Contains({0, 0, 10, 10}) && !TRect{0, 0, 10, 10}.Contains({-1, 0, 5, 5}));
+
+/// @}

@@ -1,7 +1,12 @@
-// Basic value types of the window system and the graphics platform, shared by the platform
-// layer and the framework. Fixed widths, so records keep their published field sizes on a
-// 64-bit build (their sizeof still differs where pointers are involved).
+/// \file
+/// Basic value types of the window system and the graphics platform, shared by the platform
+/// layer and the framework. Fixed widths, so records keep their published field sizes on a
+/// 64-bit build (their sizeof still differs where pointers are involved).
+/// \ingroup platform
 #pragma once
+
+/// \addtogroup platform
+/// @{
 
 #include <cstdint>
 
@@ -14,7 +19,7 @@ using LONG = std::int32_t;
 using UINT = std::uint32_t;
 using BOOL = std::int32_t;
 using HRESULT = std::int32_t;
-using COLORREF = std::uint32_t;  // 0x00BBGGRR
+using COLORREF = std::uint32_t;  ///< 0x00BBGGRR
 using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
@@ -29,12 +34,12 @@ inline constexpr BOOL TRUE = 1;
 inline constexpr BOOL FALSE = 0;
 #endif
 
-// A window handle is the SDL window ID of the window it names (0 = none). Keeping it a plain
-// number lets the platform backends find the window without depending on the framework.
+/// A window handle is the SDL window ID of the window it names (0 = none). Keeping it a plain
+/// number lets the platform backends find the window without depending on the framework.
 enum class HWND : std::uintptr_t {};
 inline constexpr HWND NullHWND{0};
 
-// Device contexts, palettes and fonts of the 2D drawing API are objects of the platform layer.
+/// Device contexts, palettes and fonts of the 2D drawing API are objects of the platform layer.
 struct HDC__;
 using HDC = HDC__*;
 
@@ -59,7 +64,7 @@ struct SIZE {
   friend constexpr bool operator==(const SIZE&, const SIZE&) = default;
 };
 
-// TRect (platform/rect.h) is the rectangle value type; the platform calls it RECT.
+/// TRect (platform/rect.h) is the rectangle value type; the platform calls it RECT.
 using RECT = TRect;
 using LPRECT = RECT*;
 
@@ -90,7 +95,7 @@ constexpr BYTE GetBValue(COLORREF c) { return BYTE((c >> 16) & 0xFF); }
 using ULONG = std::uint32_t;
 using HANDLE = void*;
 
-// Generic result codes of the component model, shared by every platform interface.
+/// Generic result codes of the component model, shared by every platform interface.
 inline constexpr HRESULT S_OK = 0;
 inline constexpr HRESULT S_FALSE = 1;
 inline constexpr HRESULT E_NOTIMPL = static_cast<HRESULT>(0x80004001u);
@@ -102,3 +107,5 @@ inline constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057u);
 
 constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
 constexpr bool FAILED(HRESULT hr) { return hr < 0; }
+
+/// @}

@@ -1,9 +1,14 @@
-// The in-memory backend for tests, benchmarks and CI.
-// Implements: a table of windows (client rectangle on the desktop, visibility) that tests fill;
-// counts of what was presented and where; full-screen state; a call that takes the display
-// away as another program would.
-// Does not implement: any picture output; windows are only their placement.
+/// \file
+/// The in-memory backend for tests, benchmarks and CI.
+/// Implements: a table of windows (client rectangle on the desktop, visibility) that tests fill;
+/// counts of what was presented and where; full-screen state; a call that takes the display
+/// away as another program would.
+/// Does not implement: any picture output; windows are only their placement.
+/// \ingroup platform
 #pragma once
+
+/// \addtogroup platform
+/// @{
 
 #include <map>
 #include <optional>
@@ -23,7 +28,7 @@ class HeadlessBackend final : public Backend {
   void LeaveFullScreen(HWND window) override;
   void PresentFullScreen(HWND window, const PixelBuffer& front) override;
 
-  // As when the full-screen window loses the focus.
+  /// As when the full-screen window loses the focus.
   void TakeDisplayAway() { ReportDisplayLost(); }
 
   int DesktopPresents() const { return desktopPresents_; }
@@ -42,3 +47,5 @@ class HeadlessBackend final : public Backend {
 };
 
 }  // namespace plat
+
+/// @}
