@@ -18,18 +18,21 @@
 #include "archive/hca_format.h"
 #include "framework/streams.h"
 
+/// The raw 256-byte header.
 using THCAHeader = std::array<std::uint8_t, hca::kHeaderSize>;
 
+/// One directory entry.
 struct THCAEntry {
-  std::uint32_t DataOffset = 0;
+  std::uint32_t DataOffset = 0;  ///< Offset of the data in the file; 0 marks a missing entry.
   std::uint32_t PackedSize = 0;  ///< meaningful in a packed archive only
   std::uint32_t Size = 0;        ///< after unpacking
   std::string Name;              ///< CP932 bytes, without the ending zero
 };
 
+/// An archive's directory as read.
 struct THCADirectory {
-  bool Packed = false;
-  std::vector<THCAEntry> Entries;
+  bool Packed = false;             ///< Entries are byte-pair packed.
+  std::vector<THCAEntry> Entries;  ///< In file order.
 };
 
 /// True when bytes 4 to 7 are the signature "HCA0"; no other byte is looked at.

@@ -9,8 +9,10 @@
 
 #include "framework/exceptions.h"
 
+/// Raised by the archive reader and the byte-pair decoder; what() is the message.
 class EHCAError : public Exception {
  public:
+  /// Takes the message text.
   using Exception::Exception;
 };
 

@@ -12,7 +12,7 @@
 /// Installs factory (an empty one puts the SDL layer back) and returns the one it replaces.
 TDirectInputFactory SetDirectInputFactory(TDirectInputFactory factory);
 /// Makes a DirectInput object through the installed device layer.
-///XX
+/// \return DI_OK, or the layer's failure (the SDL layer: DIERR_GENERIC when SDL cannot start).
 HRESULT DirectInputCreate(DWORD version, TDirectInput& directInput);
 
 /// @}
