@@ -1,13 +1,15 @@
 /// \file
 /// TApplication and the message loop.
 ///
+/// \code
 /// int main() {
-/// Application.Initialize();
-/// Application.CreateForm(Form1);   // TForm1* Form1; the first form made is the main form
-/// Application.Run();
+///   Application.Initialize();
+///   Application.CreateForm(Form1);   // TForm1* Form1; the first form made is the main form
+///   Application.Run();
 /// }
+/// \endcode
 ///
-/// Initialize starts SDL's video (with the hints of DESIGN.md: the screen saver is left as the
+/// Initialize starts SDL's video (the screen saver is left as the
 /// system has it, SDL installs no signal handlers), installs SIGINT/SIGTERM handlers that ask
 /// the loop to end, and arranges for the forms to be freed when the program ends (an atexit
 /// handler, so unit state that destructors use must not be a function-local static made later
@@ -18,7 +20,7 @@
 ///
 /// One pass of the loop (ProcessMessages): SDL's events are translated and sent (form.h), the
 /// messages posted before the pass are dispatched, invalidated windows get WM_PAINT, then each
-/// timer that is due gets one WM_TIMER (window_api.h). Run repeats passes and, when a pass
+/// timer that is due gets one WM_TIMER. Run repeats passes and, when a pass
 /// found nothing to do, sleeps in SDL_WaitEventTimeout until the next timer is due (at most
 /// 10 ms). An exception escaping a message handler goes to HandleException and the loop goes on.
 /// \ingroup framework
@@ -35,11 +37,16 @@
 
 class TForm;
 
+/// The application: makes the forms and runs the message loop. Use the one object Application.
 class TApplication : public TComponent {
  public:
+  /// \param AOwner nullptr for the program's Application.
   explicit TApplication(TComponent* AOwner);
   ~TApplication() override;
 
+  /// Starts SDL's video, the signal handlers and the end-of-program clean-up; call it first.
+  /// \throws Exception "Cannot start the window system: ..." when SDL's video cannot start or,
+  /// with no video driver named (SDL_VIDEODRIVER), no display answers.
   void Initialize();
   /// Makes a form of class T owned by the application: constructor, Reference := the form,
   /// then AfterConstruction (streaming, OnCreate). The first form made becomes MainForm. An
@@ -47,21 +54,29 @@ class TApplication : public TComponent {
   template <class T>
   void CreateForm(T*& Reference);
 
+  /// Shows the main form and runs the message loop until the main form closes, Terminate is
+  /// called, SDL reports a quit or SIGINT/SIGTERM arrives.
   void Run();
+  /// Asks the loop to end; it does at its next pass.
   void Terminate();
+  /// Terminate was called (or the loop ended).
   bool Terminated() const { return FTerminated; }
   /// One pass of the message loop; returns the number of messages dispatched.
   int ProcessMessages();
   /// One pass, or, when it found nothing, a wait for the next event or due timer.
   void HandleMessage();
 
+  /// The first form made by CreateForm; nullptr before.
   TForm* MainForm() const { return FMainForm; }
+  /// The application's title (UTF-8).
   std::string Title;
 
   /// Called inside a catch block: hands the exception being handled to OnException when
   /// assigned, otherwise shows its message (ShowException).
   void HandleException(TObject* Sender);
+  /// Shows E's message in an error message box (MessageDlg).
   void ShowException(const std::exception& E);
+  /// Receives exceptions that escape message handlers, instead of ShowException.
   TEvent<TObject*, const std::exception&> OnException;
 
   /// For the framework: a form owned by the application is being freed.
@@ -74,6 +89,7 @@ class TApplication : public TComponent {
   bool FTerminated = false;
 };
 
+/// The program's application object.
 extern TApplication Application;
 
 /// Frees the forms of every application and shuts SDL down; runs at the end of the program

@@ -9,6 +9,7 @@
 
 #include <string_view>
 
+/// Ends the program in order with ExitCode; never returns.
 [[noreturn]] void Halt(int ExitCode = 0);
 
 /// A halt that says why: one line on standard error ("vorn: halted: " and the message, UTF-8),

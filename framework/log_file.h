@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+/// One numbered debug log file ("vorn.debug", "vnid.debug").
 class TDebugLogFile {
  public:
   /// `fileName` is a bare name, placed in the directory of the running executable.
@@ -23,6 +24,7 @@ class TDebugLogFile {
   /// appending, written or closed; a failed open leaves the counter as it was.
   void WriteLine(std::string_view msg);
 
+  /// The file's full path: the executable's directory and the bare name.
   std::string Path() const;
 
   /// Lines written so far in this run; the next line is numbered FLogCounter + 1.

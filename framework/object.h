@@ -2,9 +2,9 @@
 /// TObject: the root of the framework's class tree.
 ///
 /// Life of an object, as in the framework it stands in for:
-/// creation:    constructor, then AfterConstruction (CreateComponent and
+/// - creation: constructor, then AfterConstruction (CreateComponent and
 /// TApplication::CreateForm call it; forms stream their description there);
-/// destruction: Free() = BeforeDestruction, then delete. Components free what they own in
+/// - destruction: Free() = BeforeDestruction, then delete. Components free what they own in
 /// their BeforeDestruction, while the whole object (every derived part) is
 /// still alive, so handlers that owned components call on destruction may still
 /// use the owner's fields. Free objects with Free() or FreeAndNil(); a bare
@@ -18,6 +18,7 @@
 
 #include <string>
 
+/// The root of the framework's classes: not copyable, destroyed through Free().
 class TObject {
  public:
   TObject() = default;
@@ -25,7 +26,9 @@ class TObject {
   TObject& operator=(const TObject&) = delete;
   virtual ~TObject() = default;
 
+  /// Runs after the constructor when made by CreateComponent or TApplication::CreateForm.
   virtual void AfterConstruction() {}
+  /// Runs in Free() before delete, while every derived part is still alive.
   virtual void BeforeDestruction() {}
   /// BeforeDestruction, then delete this.
   void Free();
@@ -34,6 +37,7 @@ class TObject {
   std::string ClassName() const;
 };
 
+/// Sets object to nullptr, then frees what it pointed to (nothing for nullptr).
 template <class T>
 void FreeAndNil(T*& object) {
   T* o = object;

@@ -9,13 +9,17 @@
 /// \addtogroup framework
 /// @{
 
+/// The size of the display in its current mode.
 class TScreen {
  public:
+  /// Width in pixels.
   int Width() const;
+  /// Height in pixels.
   int Height() const;
 };
 
 namespace vorn {
+/// The screen; plain `Screen` outside code that includes Xlib.
 extern TScreen Screen;
 }  // namespace vorn
 
