@@ -10,21 +10,27 @@
 #include <stdexcept>
 #include <string>
 
+/// Base of the framework's and the library's exceptions; what() is the message (UTF-8).
 class Exception : public std::runtime_error {
  public:
+  /// Takes the message text.
   explicit Exception(const std::string& message) : std::runtime_error(message) {}
+  /// The message, as what().
   std::string Message() const { return what(); }
 };
 
 /// Input/output failure of a text file (log files among them).
 class EInOutError : public Exception {
  public:
+  /// Takes the message and the system's error number.
   EInOutError(const std::string& message, int errorCode) : Exception(message), ErrorCode(errorCode) {}
-  int ErrorCode;
+  int ErrorCode;  ///< The system's error number (errno).
 };
 
+/// A stream operation failed (a seek before the start, a short write, ...).
 class EStreamError : public Exception {
  public:
+  /// Takes the message text.
   using Exception::Exception;
 };
 
@@ -56,12 +62,14 @@ class EClassNotFound : public EFilerError {
 /// Malformed form description text.
 class EParserError : public Exception {
  public:
+  /// Takes the message text.
   using Exception::Exception;
 };
 
 /// An index out of range in a string list.
 class EStringListError : public Exception {
  public:
+  /// Takes the message text.
   using Exception::Exception;
 };
 
