@@ -12,14 +12,18 @@
 #include <cstdint>
 #include <type_traits>
 
+/// A rectangle in pixels, right and bottom exclusive; a value type (make one with Rect()).
 struct TRect {
-  std::int32_t Left;
-  std::int32_t Top;
-  std::int32_t Right;
-  std::int32_t Bottom;
+  std::int32_t Left;    ///< Left edge (inclusive).
+  std::int32_t Top;     ///< Top edge (inclusive).
+  std::int32_t Right;   ///< Right edge (exclusive).
+  std::int32_t Bottom;  ///< Bottom edge (exclusive).
 
+  /// Right - Left (negative when reversed).
   constexpr std::int32_t Width() const { return Right - Left; }
+  /// Bottom - Top (negative when reversed).
   constexpr std::int32_t Height() const { return Bottom - Top; }
+  /// Covers no pixel (zero or negative width or height).
   constexpr bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
   /// Left not right of Right and Top not below Bottom (an ordered rectangle may be empty).
   constexpr bool IsOrdered() const { return Left <= Right && Top <= Bottom; }
@@ -31,9 +35,11 @@ struct TRect {
   constexpr bool Contains(const TRect& r) const {
     return r.Left >= Left && r.Top >= Top && r.Right <= Right && r.Bottom <= Bottom;
   }
+  /// Moved by (dx, dy).
   constexpr TRect Translated(std::int32_t dx, std::int32_t dy) const {
     return {Left + dx, Top + dy, Right + dx, Bottom + dy};
   }
+  /// All four edges equal.
   friend constexpr bool operator==(const TRect&, const TRect&) = default;
 };
 
