@@ -13,19 +13,25 @@
 
 #include "platform/wintypes.h"
 
+/// The identifier every platform object answers QueryInterface for.
 inline constexpr GUID IID_IUnknown{0x00000000, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 
 /// Every platform object starts with one reference, owned by whoever created it. Release
 /// returns the references left, so callers can tell a clean release from one held elsewhere.
 struct IUnknown {
+  /// Stores the object as interface iid in *object with a new reference; E_NOINTERFACE (and
+  /// nil) when it does not offer it.
   virtual HRESULT QueryInterface(REFIID iid, void** object) = 0;
+  /// Adds a reference; returns the new count.
   virtual ULONG AddRef() = 0;
+  /// Drops a reference and destroys the object at 0; returns the references left.
   virtual ULONG Release() = 0;
 
  protected:
   ~IUnknown() = default;  ///< objects die through Release, never through a base pointer
 };
 
+/// The platform layer's helpers for holding and implementing platform objects.
 namespace plat {
 
 /// Owns one reference. Release() hands back the count that the object's Release returned and
@@ -33,7 +39,9 @@ namespace plat {
 template <class T>
 class ComPtr {
  public:
+  /// Nil.
   ComPtr() = default;
+  /// Nil.
   ComPtr(std::nullptr_t) {}
   /// Adopts a reference the caller already owns (a created or queried object).
   static ComPtr Adopt(T* raw) {
@@ -46,32 +54,42 @@ class ComPtr {
     if (raw) raw->AddRef();
     return Adopt(raw);
   }
+  /// Shares other's object (AddRef).
   ComPtr(const ComPtr& other) : ptr_(other.ptr_) {
     if (ptr_) ptr_->AddRef();
   }
+  /// Takes other's reference; other becomes nil.
   ComPtr(ComPtr&& other) noexcept : ptr_(std::exchange(other.ptr_, nullptr)) {}
+  /// Releases the object held and takes other's (copied or moved).
   ComPtr& operator=(ComPtr other) noexcept {
     std::swap(ptr_, other.ptr_);
     return *this;
   }
   ~ComPtr() { Release(); }
 
+  /// Releases the reference and leaves the handle nil; returns the object's count left (0 when
+  /// nil), which the display reports when it is not 0.
   ULONG Release() {
     T* p = std::exchange(ptr_, nullptr);
     return p ? p->Release() : 0;
   }
+  /// The object, without a new reference.
   T* Get() const { return ptr_; }
+  /// The object's members.
   T* operator->() const { return ptr_; }
+  /// An object is held.
   explicit operator bool() const { return ptr_ != nullptr; }
   /// The out argument of a creating or querying call: drops any object held, then receives one.
   T** Put() {
     Release();
     return &ptr_;
   }
+  /// Put() for calls that take a void** (QueryInterface, DirectDrawCreateEx).
   void** PutVoid() { return reinterpret_cast<void**>(Put()); }
   /// Hands the reference to the caller.
   T* Detach() { return std::exchange(ptr_, nullptr); }
 
+  /// Same object.
   friend bool operator==(const ComPtr& a, const ComPtr& b) { return a.ptr_ == b.ptr_; }
 
  private:
@@ -87,18 +105,24 @@ inline long LiveObjectCount() { return detail::liveObjects.load(std::memory_orde
 /// The reference count of an implementation. Counted references are the ones AddRef and Release
 /// report; holds are links between platform objects (a palette set on a surface, a render target
 /// of a device) that keep the object alive without showing in the count, so that releasing an
-/// object that is still attached reports 0 as long as no caller leaked a reference.
+/// object that is still attached reports 0 as long as no caller leaked a reference. For
+/// implementers of platform objects (backends, test doubles).
 template <class Interface>
 class RefCounted : public Interface {
  public:
+  /// Adds a counted reference.
   ULONG AddRef() override { return ++refs_; }
+  /// Drops a counted reference (never below 0); the object is destroyed when no reference and
+  /// no hold is left.
   ULONG Release() override {
     if (refs_ == 0) return 0;  // a release too many must not free the object twice
     const ULONG left = --refs_;
     DestroyIfUnused();
     return left;
   }
+  /// Adds a hold.
   void Hold() { ++holds_; }
+  /// Drops a hold; the object is destroyed when no reference and no hold is left.
   void Drop() {
     --holds_;
     DestroyIfUnused();
@@ -134,13 +158,17 @@ class RefCounted : public Interface {
 template <class Impl>
 class Held {
  public:
+  /// Nothing held.
   Held() = default;
+  /// Holds p (may be nil).
   explicit Held(Impl* p) : ptr_(p) {
     if (ptr_) ptr_->Hold();
   }
   Held(const Held&) = delete;
   Held& operator=(const Held&) = delete;
+  /// Takes other's hold.
   Held(Held&& other) noexcept : ptr_(std::exchange(other.ptr_, nullptr)) {}
+  /// Drops the hold kept and takes other's.
   Held& operator=(Held&& other) noexcept {
     if (this != &other) {
       Reset();
@@ -149,11 +177,15 @@ class Held {
     return *this;
   }
   ~Held() { Reset(); }
+  /// Drops the hold.
   void Reset() {
     if (Impl* p = std::exchange(ptr_, nullptr)) p->Drop();
   }
+  /// The object held.
   Impl* Get() const { return ptr_; }
+  /// The held object's members.
   Impl* operator->() const { return ptr_; }
+  /// An object is held.
   explicit operator bool() const { return ptr_ != nullptr; }
 
  private:
