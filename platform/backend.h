@@ -15,11 +15,14 @@ namespace plat {
 
 struct DisplayMode;
 
+/// Where a window's client area lies on the desktop.
 struct WindowPlacement {
   RECT client{};         ///< the client area on the desktop
   bool visible = false;  ///< shown and not minimised
 };
 
+/// What shows the platform's pictures: the headless backend keeps them in memory, the SDL
+/// backend shows them in real windows. Implement it to show pictures elsewhere.
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -34,6 +37,7 @@ class Backend {
 
   /// Full screen: the window takes the whole display in a mode of the given size.
   virtual HRESULT EnterFullScreen(HWND window, const DisplayMode& mode) = 0;
+  /// Full screen ends: the window goes back to the desktop.
   virtual void LeaveFullScreen(HWND window) = 0;
   /// Full screen: shows the front buffer (8-bit pictures through the buffer's palette).
   virtual void PresentFullScreen(HWND window, const PixelBuffer& front) = 0;
@@ -44,6 +48,7 @@ class Backend {
   void OnDisplayLost(std::function<void()> handler) { displayLost_ = std::move(handler); }
 
  protected:
+  /// For implementations: the display was taken away; calls the handler set with OnDisplayLost.
   void ReportDisplayLost() {
     if (displayLost_) displayLost_();
   }
