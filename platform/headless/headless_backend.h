@@ -17,9 +17,12 @@
 
 namespace plat {
 
+/// The in-memory backend; a VirtualAdapter made without a backend gets one.
 class HeadlessBackend final : public Backend {
  public:
+  /// Adds or moves a window: its client area on the desktop and whether it is shown.
   void SetWindow(HWND window, RECT client, bool visible = true) { windows_[window] = {client, visible}; }
+  /// Forgets a window.
   void RemoveWindow(HWND window) { windows_.erase(window); }
 
   bool Placement(HWND window, WindowPlacement& placement) const override;
@@ -31,10 +34,15 @@ class HeadlessBackend final : public Backend {
   /// As when the full-screen window loses the focus.
   void TakeDisplayAway() { ReportDisplayLost(); }
 
+  /// Number of PresentDesktop calls.
   int DesktopPresents() const { return desktopPresents_; }
+  /// Number of PresentFullScreen calls.
   int FullScreenPresents() const { return fullScreenPresents_; }
+  /// The window of the last PresentDesktop.
   HWND LastPresentedWindow() const { return lastWindow_; }
+  /// The dirty rectangle of the last PresentDesktop.
   const RECT& LastDirty() const { return lastDirty_; }
+  /// The window in full screen, if any.
   std::optional<HWND> FullScreenWindow() const { return fullScreenWindow_; }
 
  private:

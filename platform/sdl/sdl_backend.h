@@ -24,8 +24,11 @@
 
 namespace plat::sdl {
 
+/// The backend of real windows. InstallDisplayAdapter makes and installs it; the display
+/// component does that itself when no adapter is installed.
 class SdlBackend final : public Backend {
  public:
+  /// Registers the event watch; SDL's video must be started.
   SdlBackend();
   ~SdlBackend() override;
   SdlBackend(const SdlBackend&) = delete;
