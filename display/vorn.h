@@ -161,8 +161,11 @@ class TVorn : public TVornDisplay {
 
   /// Releases the display and sets it up again, in a window or full screen.
   /// DriverName, one of the texts of Drivers or empty, chooses the driver in full screen.
-  /// \param FullScreen full screen (exclusive) or a window of Width x Height client pixels.
-  /// \param BitDepth bits per pixel in full screen; RefreshRate in Hz, 0 for the default.
+  /// \param FullScreen full screen (exclusive) instead of a window.
+  /// \param Width, Height size of the back buffer in pixels (and of the mode in full screen).
+  /// \param BitDepth bits per pixel of the full-screen mode.
+  /// \param RefreshRate refresh rate in Hz of the full-screen mode; 0 for the driver's default.
+  /// \param DriverName one of the texts of Drivers, or empty for the default driver.
   /// Fires OnCleanUp, rebuilds and reloads every registered surface and fires OnChangeDisplayMode.
   /// Failures are reported through CheckResult; the display may then be left partly set up.
   void ChangeDisplayMode(bool FullScreen, std::int32_t Width, std::int32_t Height, std::int32_t BitDepth,

@@ -63,6 +63,8 @@ class TVornGenSurface : public TObject {
   /// DDBLT_DDFX and Fx->dwDDFX mirroring, SrcRect is in the coordinates of the mirror image.
   /// Blits onto the primary surface go to the platform unclipped.
   /// \param Source the surface to copy from; nil for fills.
+  /// \param DestRect where to draw on this surface.
+  /// \param SrcRect what to copy from Source.
   /// \param Flags DDBLT_ flags, passed on unchanged (DDBLT_WAIT, DDBLT_KEYSRC, ...).
   /// \param Fx effects record (dwSize = kSizeDDBLTFX), or nil.
   /// \return the platform's result; DD_OK when clipping leaves nothing to draw.
