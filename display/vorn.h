@@ -92,10 +92,10 @@ class TVorn : public TVornDisplay {
   /// Applies DisableScreenSaver (at run time) and DebugOption once the description is read.
   void Loaded() override;
 
-/// \name Published properties
-/// Stored with the form's description. Writing the plain fields only stores the value for the
-/// next initialisation; DebugOption and DisableScreenSaver apply at once.
-/// @{
+  /// \name Published properties
+  /// Stored with the form's description. Writing the plain fields only stores the value for the
+  /// next initialisation; DebugOption and DisableScreenSaver apply at once.
+  /// @{
 
   /// Log and halt switches of the display unit; the default is {ddoHaltOnError}.
   TVornDebugOption DebugOption() const { return FDebugOption; }
@@ -109,7 +109,8 @@ class TVorn : public TVornDisplay {
   /// The raw pixel value, in the back buffer's format, that Clear fills with; not an RGB
   /// colour. Take it from TVornGenSurface::ColorMatch or ReadPixel.
   DWORD BackColor = 0;
-  bool AutoDisplayModeInitialize = true;  ///< Set the requested mode at start-up; when off, OnInit gets fNeedChange true.
+  /// Set the requested mode at start-up; when off, OnInit gets fNeedChange true.
+  bool AutoDisplayModeInitialize = true;
   /// Whether the system screen saver is switched off while the component lives (default true).
   bool DisableScreenSaver() const { return FDisableScreenSaver; }
   /// Applies the value at once at run time: false puts the saved screen-saver state back.
@@ -119,29 +120,32 @@ class TVorn : public TVornDisplay {
   bool Use3D = false;
   TD3DOptions D3DOptions{MakeZBuffer};  ///< Devices to skip and depth buffer to make when Use3D is set.
   bool VsyncAtWindowed = true;  ///< In a window, wait for the vertical blank before Flip presents.
-  TVornBackBufferMemoryType BackBufferLocationAtWindowed = bmtDefault;  ///< Memory of the back buffer in a window.
+  /// Memory of the back buffer in a window.
+  TVornBackBufferMemoryType BackBufferLocationAtWindowed = bmtDefault;
 
-/// @}
+  /// @}
 
-/// \name Published events
-/// Each is called only when assigned; notify events pass the component as Sender.
-/// @{
+  /// \name Published events
+  /// Each is called only when assigned; notify events pass the component as Sender.
+  /// @{
 
   /// Once, when the form is created: after the first initialisation and the form's own OnCreate.
   /// The place to create surfaces and load pictures.
   TVornInitEvent OnInit;
   TNotifyEvent OnRestore;  ///< After a repaint of the active form restored lost surfaces and the palette.
-  TNotifyEvent OnChangeDisplayMode;  ///< At the end of every ChangeDisplayMode after start-up, once registered surfaces are rebuilt.
+  /// At the end of every ChangeDisplayMode after start-up, once registered surfaces are rebuilt.
+  TNotifyEvent OnChangeDisplayMode;
   TNotifyEvent OnCleanUp;  ///< In ReleaseAll after start-up, once registered surfaces are released.
   TNotifyEvent OnEnterMenuLoop;  ///< When the form's window enters a menu loop.
   TNotifyEvent OnExitMenuLoop;  ///< When the form's window leaves a menu loop.
-  TNotifyEvent OnDestroy;  ///< During destruction, before any display object is released: free the program's surfaces here.
+  /// During destruction, before any display object is released: free the program's surfaces here.
+  TNotifyEvent OnDestroy;
 
-/// @}
+  /// @}
 
-/// \name Display state
-/// Beyond what surfaces read (TVornDisplay). Written by the display; nil while released.
-/// @{
+  /// \name Display state
+  /// Beyond what surfaces read (TVornDisplay). Written by the display; nil while released.
+  /// @{
 
   /// The palette the display keeps and pushes to the screen in 8-bit modes (UpdatePalette).
   TVornPaletteEntries PaletteEntries{};
@@ -153,21 +157,25 @@ class TVorn : public TVornDisplay {
   /// instance made with D3DRM->CreateFrame in OnInit) before a ChangeDisplayMode, and that
   /// set-up and every later one in a window make a viewport on it.
   plat::ComPtr<IDirect3DRMFrame3> Camera;
-  std::int32_t DeviceKind = 0;  ///< The chosen Direct3D device: 0 T&L hardware, 1 hardware, 2 MMX, 3 RGB, 4 ramp, 5 reference; written only when a device is made.
-  bool Hardware3D = false;  ///< The driver reports 3D hardware and the desktop has more than 8 bits per pixel.
-  std::unique_ptr<TStringList> Drivers;  ///< One text per display driver, "description (name)", in enumeration order; filled at creation.
+  /// The chosen Direct3D device: 0 T&L hardware, 1 hardware, 2 MMX, 3 RGB, 4 ramp, 5 reference;
+  /// written only when a device is made.
+  std::int32_t DeviceKind = 0;
+  /// The driver reports 3D hardware and the desktop has more than 8 bits per pixel.
+  bool Hardware3D = false;
+  /// One text per display driver, "description (name)", in enumeration order; filled at creation.
+  std::unique_ptr<TStringList> Drivers;
 
-/// @}
+  /// @}
 
-  /// Releases the display and sets it up again, in a window or full screen.
-  /// DriverName, one of the texts of Drivers or empty, chooses the driver in full screen.
+  /// Releases the display and sets it up again, in a window or full screen. Fires OnCleanUp,
+  /// rebuilds and reloads every registered surface and fires OnChangeDisplayMode. Failures are
+  /// reported through CheckResult; the display may then be left partly set up.
   /// \param FullScreen full screen (exclusive) instead of a window.
   /// \param Width, Height size of the back buffer in pixels (and of the mode in full screen).
   /// \param BitDepth bits per pixel of the full-screen mode.
   /// \param RefreshRate refresh rate in Hz of the full-screen mode; 0 for the driver's default.
-  /// \param DriverName one of the texts of Drivers, or empty for the default driver.
-  /// Fires OnCleanUp, rebuilds and reloads every registered surface and fires OnChangeDisplayMode.
-  /// Failures are reported through CheckResult; the display may then be left partly set up.
+  /// \param DriverName in full screen, one of the texts of Drivers that chooses the driver, or
+  /// empty for the default driver.
   void ChangeDisplayMode(bool FullScreen, std::int32_t Width, std::int32_t Height, std::int32_t BitDepth,
                          std::int32_t RefreshRate, const std::string& DriverName = "");
   /// True when some display mode matches every nonzero argument.

@@ -1,6 +1,7 @@
 /// \file
 /// TComponent: a named object with an owner. The owner frees its components (Free) when it is
-/// freed, the last created first; each leaves the owner's list before it is freed. ComponentState carries csLoading while a form
+/// freed, the last created first; each leaves the owner's list before it is freed. ComponentState
+/// carries csLoading while a form
 /// description is streamed in and csDesigning in the form designer (tests set it with
 /// SetDesigning; a component created with a designing owner is designing from the start of its
 /// constructor, as the framework's InsertComponent does).

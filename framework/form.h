@@ -155,7 +155,8 @@ class TForm : public TComponent {
   /// Assignable, readable and replaceable (components may hook them); Sender is the form.
   /// @{
 
-  TNotifyEvent OnCreate;      ///< After the description is read (an exception goes to the application's handler).
+  /// After the description is read (an exception goes to the application's handler).
+  TNotifyEvent OnCreate;
   TNotifyEvent OnDestroy;     ///< When the form is freed, before its components.
   TNotifyEvent OnPaint;       ///< On WM_PAINT, after the client area was erased.
   TNotifyEvent OnActivate;    ///< When the window becomes the active one.

@@ -20,9 +20,12 @@ using TColor = std::int32_t;
 inline constexpr TColor clBlack = 0x000000;   ///< Black.
 inline constexpr TColor clWhite = 0xFFFFFF;   ///< White.
 inline constexpr TColor clNone = 0x1FFFFFFF;  ///< No colour.
-inline constexpr TColor clWindowText = static_cast<TColor>(0xFF000008);  ///< System colour of window text (black).
-inline constexpr TColor clWindow = static_cast<TColor>(0xFF000005);      ///< System colour of window backgrounds (white).
-inline constexpr TColor clBtnFace = static_cast<TColor>(0xFF00000F);     ///< System colour of button faces (light grey).
+/// System colour of window text (black).
+inline constexpr TColor clWindowText = static_cast<TColor>(0xFF000008);
+/// System colour of window backgrounds (white).
+inline constexpr TColor clWindow = static_cast<TColor>(0xFF000005);
+/// System colour of button faces (light grey).
+inline constexpr TColor clBtnFace = static_cast<TColor>(0xFF00000F);
 /// RGB of a colour; system colours get the window system's usual defaults.
 COLORREF ColorToRGB(TColor color);
 /// The colour names a description may use (clBtnFace, clBlack ...).

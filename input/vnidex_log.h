@@ -40,7 +40,9 @@ struct TVNIDLogSwitches {
 
 namespace Vnidex {
 inline TVNIDLogSwitches Switches;  ///< The input unit's switches.
-inline TDebugLogFile LogFile{"vnid.debug"};  ///< The input unit's log file "vnid.debug" beside the executable, emptied by its first line of a run.
+/// The input unit's log file "vnid.debug" beside the executable, emptied by its first line of a
+/// run.
+inline TDebugLogFile LogFile{"vnid.debug"};
 }  // namespace Vnidex
 
 /// Copies every member of the set into the unit's switches.

@@ -21,33 +21,50 @@ inline constexpr HRESULT DDERR_UNSUPPORTED = E_NOTIMPL;  ///< The operation or f
 
 inline constexpr HRESULT DDERR_CANNOTATTACHSURFACE = MAKE_DDHRESULT(10);  ///< The surface cannot be attached.
 inline constexpr HRESULT DDERR_CANNOTDETACHSURFACE = MAKE_DDHRESULT(20);  ///< The surface cannot be detached.
-inline constexpr HRESULT DDERR_INVALIDCAPS = MAKE_DDHRESULT(100);  ///< The capabilities asked for are invalid.
+/// The capabilities asked for are invalid.
+inline constexpr HRESULT DDERR_INVALIDCAPS = MAKE_DDHRESULT(100);
 inline constexpr HRESULT DDERR_INVALIDMODE = MAKE_DDHRESULT(120);  ///< The display mode is not offered.
 inline constexpr HRESULT DDERR_INVALIDOBJECT = MAKE_DDHRESULT(130);  ///< The object passed is not valid.
-inline constexpr HRESULT DDERR_INVALIDPIXELFORMAT = MAKE_DDHRESULT(145);  ///< The pixel format is not supported.
-inline constexpr HRESULT DDERR_INVALIDRECT = MAKE_DDHRESULT(150);  ///< A rectangle is reversed or lies outside its surface.
-inline constexpr HRESULT DDERR_NOCLIPLIST = MAKE_DDHRESULT(205);  ///< The clipper has no clip list (its window is gone).
-inline constexpr HRESULT DDERR_NOCOOPERATIVELEVELSET = MAKE_DDHRESULT(212);  ///< SetCooperativeLevel was not called first.
+/// The pixel format is not supported.
+inline constexpr HRESULT DDERR_INVALIDPIXELFORMAT = MAKE_DDHRESULT(145);
+/// A rectangle is reversed or lies outside its surface.
+inline constexpr HRESULT DDERR_INVALIDRECT = MAKE_DDHRESULT(150);
+/// The clipper has no clip list (its window is gone).
+inline constexpr HRESULT DDERR_NOCLIPLIST = MAKE_DDHRESULT(205);
+/// SetCooperativeLevel was not called first.
+inline constexpr HRESULT DDERR_NOCOOPERATIVELEVELSET = MAKE_DDHRESULT(212);
 inline constexpr HRESULT DDERR_NOCOLORKEY = MAKE_DDHRESULT(215);  ///< The surface has no colour key.
-inline constexpr HRESULT DDERR_NOEXCLUSIVEMODE = MAKE_DDHRESULT(225);  ///< The operation needs exclusive (full-screen) mode.
+/// The operation needs exclusive (full-screen) mode.
+inline constexpr HRESULT DDERR_NOEXCLUSIVEMODE = MAKE_DDHRESULT(225);
 inline constexpr HRESULT DDERR_NOTFOUND = MAKE_DDHRESULT(255);  ///< The item asked for does not exist.
-inline constexpr HRESULT DDERR_OUTOFVIDEOMEMORY = MAKE_DDHRESULT(380);  ///< The adapter's video-memory budget is spent.
-inline constexpr HRESULT DDERR_SURFACEALREADYATTACHED = MAKE_DDHRESULT(410);  ///< The surface is already attached.
-inline constexpr HRESULT DDERR_SURFACEBUSY = MAKE_DDHRESULT(430);  ///< The surface is locked or its context is out.
-inline constexpr HRESULT DDERR_SURFACELOST = MAKE_DDHRESULT(450);  ///< The surface's memory was taken away; Restore it.
+/// The adapter's video-memory budget is spent.
+inline constexpr HRESULT DDERR_OUTOFVIDEOMEMORY = MAKE_DDHRESULT(380);
+/// The surface is already attached.
+inline constexpr HRESULT DDERR_SURFACEALREADYATTACHED = MAKE_DDHRESULT(410);
+/// The surface is locked or its context is out.
+inline constexpr HRESULT DDERR_SURFACEBUSY = MAKE_DDHRESULT(430);
+/// The surface's memory was taken away; Restore it.
+inline constexpr HRESULT DDERR_SURFACELOST = MAKE_DDHRESULT(450);
 inline constexpr HRESULT DDERR_SURFACENOTATTACHED = MAKE_DDHRESULT(460);  ///< No such surface is attached.
-inline constexpr HRESULT DDERR_INVALIDDIRECTDRAWGUID = MAKE_DDHRESULT(561);  ///< The driver identifier names no driver.
+/// The driver identifier names no driver.
+inline constexpr HRESULT DDERR_INVALIDDIRECTDRAWGUID = MAKE_DDHRESULT(561);
 inline constexpr HRESULT DDERR_NOHWND = MAKE_DDHRESULT(569);  ///< No window was given to SetCooperativeLevel.
-inline constexpr HRESULT DDERR_EXCLUSIVEMODEALREADYSET = MAKE_DDHRESULT(581);  ///< Another object holds exclusive mode.
-inline constexpr HRESULT DDERR_NOTFLIPPABLE = MAKE_DDHRESULT(582);  ///< The surface is not part of a flipping chain.
+/// Another object holds exclusive mode.
+inline constexpr HRESULT DDERR_EXCLUSIVEMODEALREADYSET = MAKE_DDHRESULT(581);
+/// The surface is not part of a flipping chain.
+inline constexpr HRESULT DDERR_NOTFLIPPABLE = MAKE_DDHRESULT(582);
 inline constexpr HRESULT DDERR_NOTLOCKED = MAKE_DDHRESULT(584);  ///< The surface is not locked.
 inline constexpr HRESULT DDERR_NODC = MAKE_DDHRESULT(586);  ///< The surface has no device context out.
-inline constexpr HRESULT DDERR_WRONGMODE = MAKE_DDHRESULT(587);  ///< The surface was made in another display mode; release and re-create it.
+/// The surface was made in another display mode; release and re-create it.
+inline constexpr HRESULT DDERR_WRONGMODE = MAKE_DDHRESULT(587);
 inline constexpr HRESULT DDERR_NOTPALETTIZED = MAKE_DDHRESULT(589);  ///< The surface is not palettized.
 inline constexpr HRESULT DDERR_UNSUPPORTEDMODE = MAKE_DDHRESULT(590);  ///< The display mode is not supported.
-inline constexpr HRESULT DDERR_DCALREADYCREATED = MAKE_DDHRESULT(620);  ///< The surface's device context is already out.
+/// The surface's device context is already out.
+inline constexpr HRESULT DDERR_DCALREADYCREATED = MAKE_DDHRESULT(620);
 
-inline constexpr HRESULT D3DRMERR_BADOBJECT = MAKE_DDHRESULT(781);  ///< A Retained Mode object passed is not valid.
-inline constexpr HRESULT D3DRMERR_BADVALUE = MAKE_DDHRESULT(790);  ///< A Retained Mode argument is out of range.
+/// A Retained Mode object passed is not valid.
+inline constexpr HRESULT D3DRMERR_BADOBJECT = MAKE_DDHRESULT(781);
+/// A Retained Mode argument is out of range.
+inline constexpr HRESULT D3DRMERR_BADVALUE = MAKE_DDHRESULT(790);
 
 /// @}

@@ -15,7 +15,8 @@
 /// \name Surface description flags
 /// @{
 
-/// Bits of DDSURFACEDESC2::dwFlags: which fields of a description are valid (on input, which ones the caller sets).
+/// Bits of DDSURFACEDESC2::dwFlags: which fields of a description are valid (on input, which ones
+/// the caller sets).
 inline constexpr DWORD DDSD_CAPS = 0x00000001;
 inline constexpr DWORD DDSD_HEIGHT = 0x00000002;
 inline constexpr DWORD DDSD_WIDTH = 0x00000004;
@@ -40,7 +41,8 @@ inline constexpr DWORD DDSD_ALL = 0x001FF9EE;
 /// \name Surface capabilities
 /// @{
 
-/// Bits of DDSCAPS2::dwCaps: the kind of a surface (primary, back buffer, off-screen, texture, depth) and its memory (system or video).
+/// Bits of DDSCAPS2::dwCaps: the kind of a surface (primary, back buffer, off-screen, texture,
+/// depth) and its memory (system or video).
 inline constexpr DWORD DDSCAPS_ALPHA = 0x00000002;
 inline constexpr DWORD DDSCAPS_BACKBUFFER = 0x00000004;
 inline constexpr DWORD DDSCAPS_COMPLEX = 0x00000008;
@@ -67,7 +69,8 @@ inline constexpr DWORD DDSCAPS_NONLOCALVIDMEM = 0x20000000;
 /// \name Pixel format flags
 /// @{
 
-/// Bits of DDPIXELFORMAT::dwFlags: which masks and counts of the format are valid (RGB, palette index, alpha, depth, stencil).
+/// Bits of DDPIXELFORMAT::dwFlags: which masks and counts of the format are valid (RGB, palette
+/// index, alpha, depth, stencil).
 inline constexpr DWORD DDPF_ALPHAPIXELS = 0x00000001;
 inline constexpr DWORD DDPF_ALPHA = 0x00000002;
 inline constexpr DWORD DDPF_FOURCC = 0x00000004;
@@ -86,7 +89,8 @@ inline constexpr DWORD DDPF_BUMPDUDV = 0x00080000;
 /// \name Lock flags
 /// @{
 
-/// Flags of IDirectDrawSurface7::Lock: DDLOCK_WAIT waits while the surface is busy instead of failing with DDERR_WASSTILLDRAWING.
+/// Flags of IDirectDrawSurface7::Lock: DDLOCK_WAIT waits while the surface is busy instead of
+/// failing with DDERR_WASSTILLDRAWING.
 inline constexpr DWORD DDLOCK_SURFACEMEMORYPTR = 0x00000000;
 inline constexpr DWORD DDLOCK_WAIT = 0x00000001;
 inline constexpr DWORD DDLOCK_READONLY = 0x00000010;
@@ -99,7 +103,9 @@ inline constexpr DWORD DDLOCK_DONOTWAIT = 0x00004000;
 /// \name Blit flags
 /// @{
 
-/// Flags of IDirectDrawSurface7::Blt and the library's TVornGenSurface::Blt: DDBLT_WAIT waits while busy, DDBLT_KEYSRC skips source pixels equal to the source colour key, DDBLT_COLORFILL fills with DDBLTFX::dwFillColor, DDBLT_DDFX applies DDBLTFX::dwDDFX (mirroring).
+/// Flags of IDirectDrawSurface7::Blt and the library's TVornGenSurface::Blt: DDBLT_WAIT waits while
+/// busy, DDBLT_KEYSRC skips source pixels equal to the source colour key, DDBLT_COLORFILL fills
+/// with DDBLTFX::dwFillColor, DDBLT_DDFX applies DDBLTFX::dwDDFX (mirroring).
 inline constexpr DWORD DDBLT_ALPHADEST = 0x00000001;
 inline constexpr DWORD DDBLT_COLORFILL = 0x00000400;
 inline constexpr DWORD DDBLT_DDFX = 0x00000800;
@@ -139,7 +145,8 @@ inline constexpr DWORD DDFLIP_DONOTWAIT = 0x00000020;
 /// \name Colour key kinds
 /// @{
 
-/// Which colour key IDirectDrawSurface7::SetColorKey and GetColorKey set or read; the library uses DDCKEY_SRCBLT.
+/// Which colour key IDirectDrawSurface7::SetColorKey and GetColorKey set or read; the library uses
+/// DDCKEY_SRCBLT.
 inline constexpr DWORD DDCKEY_COLORSPACE = 0x00000001;
 inline constexpr DWORD DDCKEY_DESTBLT = 0x00000002;
 inline constexpr DWORD DDCKEY_DESTOVERLAY = 0x00000004;
@@ -151,7 +158,8 @@ inline constexpr DWORD DDCKEY_SRCOVERLAY = 0x00000010;
 /// \name Cooperative levels
 /// @{
 
-/// Flags of IDirectDraw7::SetCooperativeLevel: DDSCL_NORMAL for a window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN to own the display.
+/// Flags of IDirectDraw7::SetCooperativeLevel: DDSCL_NORMAL for a window, DDSCL_EXCLUSIVE |
+/// DDSCL_FULLSCREEN to own the display.
 inline constexpr DWORD DDSCL_FULLSCREEN = 0x00000001;
 inline constexpr DWORD DDSCL_ALLOWREBOOT = 0x00000002;
 inline constexpr DWORD DDSCL_NOWINDOWCHANGES = 0x00000004;
@@ -167,7 +175,8 @@ inline constexpr DWORD DDSCL_FPUPRESERVE = 0x00001000;
 /// \name Palette capabilities
 /// @{
 
-/// Flags of IDirectDraw7::CreatePalette and DDCAPS::dwPalCaps: the size of a palette and whether it serves the primary surface.
+/// Flags of IDirectDraw7::CreatePalette and DDCAPS::dwPalCaps: the size of a palette and whether it
+/// serves the primary surface.
 inline constexpr DWORD DDPCAPS_4BIT = 0x00000001;
 inline constexpr DWORD DDPCAPS_8BITENTRIES = 0x00000002;
 inline constexpr DWORD DDPCAPS_8BIT = 0x00000004;
@@ -199,7 +208,8 @@ inline constexpr DWORD DDEDM_REFRESHRATES = 0x00000001;
 /// \name Driver capabilities
 /// @{
 
-/// Bits of DDCAPS::dwCaps, dwCKeyCaps and dwFXCaps that a driver reports: 3D, blits, stretching, colour keys, fills, clipping and mirroring.
+/// Bits of DDCAPS::dwCaps, dwCKeyCaps and dwFXCaps that a driver reports: 3D, blits, stretching,
+/// colour keys, fills, clipping and mirroring.
 inline constexpr DWORD DDCAPS_3D = 0x00000001;
 inline constexpr DWORD DDCAPS_BLT = 0x00000040;
 inline constexpr DWORD DDCAPS_BLTSTRETCH = 0x00000200;

@@ -119,7 +119,8 @@ using HANDLE = void*;         ///< An event or other system object; unused by th
 inline constexpr HRESULT S_OK = 0;     ///< Success.
 inline constexpr HRESULT S_FALSE = 1;  ///< Success, with nothing done.
 inline constexpr HRESULT E_NOTIMPL = static_cast<HRESULT>(0x80004001u);      ///< Not implemented.
-inline constexpr HRESULT E_NOINTERFACE = static_cast<HRESULT>(0x80004002u);  ///< The object does not offer the interface asked for.
+/// The object does not offer the interface asked for.
+inline constexpr HRESULT E_NOINTERFACE = static_cast<HRESULT>(0x80004002u);
 inline constexpr HRESULT E_POINTER = static_cast<HRESULT>(0x80004003u);      ///< A required pointer was null.
 inline constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005u);         ///< Unspecified failure.
 inline constexpr HRESULT E_OUTOFMEMORY = static_cast<HRESULT>(0x8007000Eu);  ///< Memory ran out.

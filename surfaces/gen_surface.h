@@ -107,7 +107,8 @@ class TVornGenSurface : public TObject {
   /// \name State
   /// Read freely; the member functions keep it consistent.
   /// @{
-  plat::ComPtr<IDirectDrawSurface7> FSurface;  ///< The platform surface; nil after a failed rebuild or texture creation.
+  /// The platform surface; nil after a failed rebuild or texture creation.
+  plat::ComPtr<IDirectDrawSurface7> FSurface;
   std::int32_t FWidth = 0;  ///< Width in pixels.
   std::int32_t FHeight = 0;  ///< Height in pixels.
   DDSURFACEDESC2 FDesc{};  ///< The platform's description, as last read (RefreshDesc).

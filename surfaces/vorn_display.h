@@ -21,7 +21,9 @@ enum TVornSurfaceMemoryType : std::uint8_t {
   smtDefault,  ///< Where the back buffer is: video memory if it is there, else system memory.
   smtCompatible,  ///< In full screen wherever the driver places it; in a window, system memory.
   smtSystemMemory,  ///< System memory.
-  smtVideoMemory,  ///< Video memory (fails when the adapter's budget is spent; the surface then falls back to system memory).
+  /// Video memory (fails when the adapter's budget is spent; the surface then falls back to system
+  /// memory).
+  smtVideoMemory,
   smtNonLocalVideoMemory  ///< Non-local (AGP) video memory.
 };
 
@@ -54,20 +56,25 @@ class TVornDisplay : public TComponent {
   /// Bits per pixel of the display as the window system reports it now (read afresh each time).
   std::int32_t GetDesktopBitDepth() const;
 
-/// \name Current display
-/// Written by the display component at each initialisation; read-only for programs.
-/// @{
+  /// \name Current display
+  /// Written by the display component at each initialisation; read-only for programs.
+  /// @{
   bool FullScreen = false;  ///< The display is full screen (exclusive) rather than in a window.
-  std::int32_t ScreenWidth = 0;  ///< Width of the back buffer in pixels (and of the display mode in full screen).
-  std::int32_t ScreenHeight = 0;  ///< Height of the back buffer in pixels (and of the display mode in full screen).
+  /// Width of the back buffer in pixels (and of the display mode in full screen).
+  std::int32_t ScreenWidth = 0;
+  /// Height of the back buffer in pixels (and of the display mode in full screen).
+  std::int32_t ScreenHeight = 0;
   std::int32_t BitDepth = 0;  ///< Bits per pixel of the desktop as read back after the last initialisation.
-  std::int32_t RefreshRate = 0;  ///< Refresh rate in Hz given to the last initialisation; 0 for the driver's default.
+  /// Refresh rate in Hz given to the last initialisation; 0 for the driver's default.
+  std::int32_t RefreshRate = 0;
   HWND WindowHandle = NullHWND;  ///< The owner form's window the display is bound to.
   plat::ComPtr<IDirectDraw7> DDraw;  ///< The display object; nil while released.
   /// Wrappers of the display's own surfaces; each wrapper holds that surface's one reference.
-  std::unique_ptr<TVornGenSurface> Primary;  ///< The primary surface (in a window it spans the desktop; the part under the client area shows).
+  /// The primary surface (in a window it spans the desktop; the part under the client area shows).
+  std::unique_ptr<TVornGenSurface> Primary;
   std::unique_ptr<TVornGenSurface> BackBuffer;  ///< The back buffer: draw the frame here, then Flip.
-  std::unique_ptr<TVornGenSurface> DepthBuffer;  ///< Z or stencil buffer attached to the back buffer, with Use3D.
+  /// Z or stencil buffer attached to the back buffer, with Use3D.
+  std::unique_ptr<TVornGenSurface> DepthBuffer;
   plat::ComPtr<IDirectDrawClipper> Clipper;  ///< Bound to WindowHandle and attached to the primary surface.
   plat::ComPtr<IDirectDrawPalette> Palette;  ///< Exists only while the desktop has 8 bits per pixel.
   plat::ComPtr<IDirect3DDevice7> D3DDevice;  ///< The Direct3D device, with Use3D.

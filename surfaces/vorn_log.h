@@ -31,7 +31,9 @@ struct TVornLogSwitches {
 
 namespace vorn {
 inline TVornLogSwitches Switches;  ///< The display unit's switches.
-inline TDebugLogFile LogFile{"vorn.debug"};  ///< The display unit's log file "vorn.debug" beside the executable, emptied by its first line of a run.
+/// The display unit's log file "vorn.debug" beside the executable, emptied by its first line of a
+/// run.
+inline TDebugLogFile LogFile{"vorn.debug"};
 }  // namespace vorn
 
 /// Copies every member of the set into the unit's switches.

@@ -237,7 +237,8 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
 /// Fills rect (right and bottom exclusive) with brush; returns 0 on error.
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 
-/// Copies rows of a device-independent bitmap into the context; colours are mapped to the destination's format (its palette when palettized).
+/// Copies rows of a device-independent bitmap into the context; colours are mapped to the
+/// destination's format (its palette when palettized).
 /// The caller guarantees that bits holds lines scan lines of the bitmap's row size.
 int SetDIBitsToDevice(HDC dc, int xDest, int yDest, DWORD width, DWORD height, int xSrc, int ySrc,
                       UINT startScan, UINT lines, const void* bits, const BITMAPINFO* info,
