@@ -208,9 +208,8 @@ class TVorn : public TVornDisplay {
   void RegisterSurface(TVornSurface* Surface) override;
   /// Drops the surface's record (TVornSurface's destructor does this).
   void UnregisterSurface(TVornSurface* Surface) override;
-  /// Releases every registered platform surface (before the display object goes), creates them
-  /// anew on the current display object, restores lost ones; rebuilt and restored surfaces load
-  /// their pictures again.
+  /// Releases the platform surface of every registered surface, before the display object goes
+  /// (ChangeDisplayMode then rebuilds them with RebuildSurfaces).
   void ReleaseSurfaces();
   /// Creates every registered surface anew on the current display object and reloads its picture.
   void RebuildSurfaces();
@@ -286,10 +285,11 @@ BOOL EnumDriverNames(GUID* Guid, const char* Description, const char* Name, LPVO
 BOOL FindHardware3DDriver(GUID* Guid, const char* Description, const char* Name, LPVOID Context);
 /// The driver reports 3D (DDCAPS_3D) and textures (DDSCAPS_TEXTURE) in its own capabilities.
 bool HasHardware3D(IDirectDraw7* DD);
-/// IDirect3D7::EnumZBufferFormats callbacks (context: the DDPIXELFORMAT to fill): the first
-/// format whose flags are exactly DDPF_ZBUFFER, or exactly DDPF_ZBUFFER | DDPF_STENCILBUFFER.
+/// IDirect3D7::EnumZBufferFormats callback (context: the DDPIXELFORMAT to fill): keeps the
+/// first format whose flags are exactly DDPF_ZBUFFER.
 HRESULT EnumZBufferFormat(DDPIXELFORMAT* Format, LPVOID Context);
-/// See EnumZBufferFormat.
+/// As EnumZBufferFormat, for the first format whose flags are exactly
+/// DDPF_ZBUFFER | DDPF_STENCILBUFFER.
 HRESULT EnumStencilFormat(DDPIXELFORMAT* Format, LPVOID Context);
 
 /// @}

@@ -143,7 +143,7 @@ class TClassInfo {
   std::string FDescriptionName;
 };
 
-/// Registered classes by name (compared without regard to ASCII case) and by C++ type.
+/// The registered class of this name (compared without regard to ASCII case); nullptr when none.
 const TClassInfo* FindClass(std::string_view name);
 /// The class registered for a C++ type; nullptr when none.
 const TClassInfo* FindClassOf(const std::type_index& type);
