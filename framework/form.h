@@ -130,11 +130,11 @@ class TForm : public TComponent {
   TColor Color() const { return FColor; }
   /// Sets the erase colour.
   void SetColor(TColor Value);
-  /// The form's font, which canvases drawing for the form start from.
+  /// The form's font, as its description sets it.
   TFont Font;
-  /// Resolution the description was made at (default 96); stored, not applied.
+  /// Resolution the description was made at (default 96); Font sizes in points convert at it.
   int PixelsPerInch() const { return FPixelsPerInch; }
-  /// Sets the stored resolution.
+  /// Sets the resolution, Font's too.
   void SetPixelsPerInch(int Value);
   /// Text height the description was made with; stored, not applied.
   int TextHeight() const { return FTextHeight; }
