@@ -3,9 +3,9 @@
 /// All integers are 32-bit little-endian; offsets count from the start of the file.
 ///
 /// \verbatim
-/// header     256 bytes: packing flag, signature "HCA0", entry count (signed), reserved
-/// directory  count x 268 bytes: data offset, packed size, size, 256-byte name field
-/// data       anywhere after, at the offsets the directory gives
+///   header     256 bytes: packing flag, signature "HCA0", entry count (signed), reserved
+///   directory  count x 268 bytes: data offset, packed size, size, 256-byte name field
+///   data       anywhere after, at the offsets the directory gives
 /// \endverbatim
 /// \ingroup archive
 #pragma once

@@ -2,11 +2,11 @@
 /// TApplication and the message loop.
 ///
 /// \code
-/// int main() {
-///   Application.Initialize();
-///   Application.CreateForm(Form1);   // TForm1* Form1; the first form made is the main form
-///   Application.Run();
-/// }
+///   int main() {
+///     Application.Initialize();
+///     Application.CreateForm(Form1);   // TForm1* Form1; the first form made is the main form
+///     Application.Run();
+///   }
 /// \endcode
 ///
 /// Initialize starts SDL's video (the screen saver is left as the

@@ -7,13 +7,13 @@
 /// a file of its own can be lost):
 ///
 /// \code
-/// static const bool registered = [] {
-/// RegisterComponentClass<TTimer>("TTimer", "TComponent")
-/// .Integer("Interval", &TTimer::SetInterval)
-/// .Boolean("Enabled", &TTimer::SetEnabled)
-/// .Event<TNotifyEvent>("OnTimer", &TTimer::SetOnTimer);
-/// return true;
-/// }();
+///   static const bool registered = [] {
+///     RegisterComponentClass<TTimer>("TTimer", "TComponent")
+///         .Integer("Interval", &TTimer::SetInterval)
+///         .Boolean("Enabled", &TTimer::SetEnabled)
+///         .Event<TNotifyEvent>("OnTimer", &TTimer::SetOnTimer);
+///     return true;
+///   }();
 /// \endcode
 ///
 /// A form class also registers its published methods (handlers that `OnX = Name` binds), its
@@ -21,11 +21,11 @@
 /// its description:
 ///
 /// \code
-/// RegisterComponentClass<TForm1>("TForm1", "TForm")
-/// .Description(kUnit1Description, "unit1.dfm")
-/// .Field("Timer1", &TForm1::Timer1)
-/// .Method("FormCreate", &TForm1::FormCreate)
-/// .Method("Timer1Timer", &TForm1::Timer1Timer);
+///   RegisterComponentClass<TForm1>("TForm1", "TForm")
+///       .Description(kUnit1Description, "unit1.dfm")
+///       .Field("Timer1", &TForm1::Timer1)
+///       .Method("FormCreate", &TForm1::FormCreate)
+///       .Method("Timer1Timer", &TForm1::Timer1Timer);
 /// \endcode
 ///
 /// Class names are found without regard to ASCII case; property and method names must match

@@ -2,10 +2,10 @@
 /// Events: assignable callables with an "assigned" test, the stand-in for method pointers.
 ///
 /// \code
-/// TNotifyEvent OnCreate;                        // empty: not assigned
-/// OnCreate = [this](TObject* s) { Hook(s); };   // or TNotifyEvent::Bind(this, &T::Hook)
-/// if (OnCreate.Assigned()) OnCreate(this);      // or Assigned(OnCreate)
-/// TNotifyEvent saved = form->OnCreate;          // read, keep and call later
+///   TNotifyEvent OnCreate;                        // empty: not assigned
+///   OnCreate = [this](TObject* s) { Hook(s); };   // or TNotifyEvent::Bind(this, &T::Hook)
+///   if (OnCreate.Assigned()) OnCreate(this);      // or Assigned(OnCreate)
+///   TNotifyEvent saved = form->OnCreate;          // read, keep and call later
 /// \endcode
 ///
 /// An event is a value: copying it copies the binding (object and method), as a method pointer

@@ -11,14 +11,14 @@
 /// The window's procedure starts as one that calls WndProc (virtual). SDL window events become
 /// these messages, in this order, sent to the window's current procedure:
 /// \verbatim
-/// moved                  -> WM_MOVE (LParam = client origin)
-/// size changed           -> WM_GETMINMAXINFO, then WM_SIZE (SIZE_RESTORED, client size)
-/// minimized / maximized / restored -> WM_SIZE with SIZE_MINIMIZED / SIZE_MAXIMIZED / SIZE_RESTORED
-/// focus gained           -> WM_ACTIVATEAPP(TRUE), WM_ACTIVATE(WA_ACTIVE), WM_QUERYNEWPALETTE,
-/// and the window is invalidated, so a WM_PAINT follows
-/// focus lost             -> WM_ACTIVATE(WA_INACTIVE), WM_ACTIVATEAPP(FALSE)
-/// exposed / shown        -> the window is invalidated: one WM_PAINT when the loop is idle
-/// close requested        -> WM_CLOSE
+///   moved                  -> WM_MOVE (LParam = client origin)
+///   size changed           -> WM_GETMINMAXINFO, then WM_SIZE (SIZE_RESTORED, client size)
+///   minimized / maximized / restored -> WM_SIZE with SIZE_MINIMIZED / SIZE_MAXIMIZED / SIZE_RESTORED
+///   focus gained           -> WM_ACTIVATEAPP(TRUE), WM_ACTIVATE(WA_ACTIVE), WM_QUERYNEWPALETTE,
+///                             and the window is invalidated, so a WM_PAINT follows
+///   focus lost             -> WM_ACTIVATE(WA_INACTIVE), WM_ACTIVATEAPP(FALSE)
+///   exposed / shown        -> the window is invalidated: one WM_PAINT when the loop is idle
+///   close requested        -> WM_CLOSE
 /// \endverbatim
 /// WM_GETMINMAXINFO is also sent when the window is made. SDL has no menu loop: WM_ENTERMENULOOP
 /// and WM_EXITMENULOOP come only from SendMessageA/PostMessageA.

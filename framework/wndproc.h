@@ -6,11 +6,11 @@
 /// callables (std::function), not a function pointer, so a procedure can be bound to an object:
 ///
 /// \code
-/// FWndProcInstance = MakeObjectInstance([this](TMessage& m) { OwnerWndProc(m); });
-/// FOldWndProc = WNDPROC(SetWindowLongA(h, GWL_WNDPROC, LONG_PTR(FWndProcInstance)));
-/// ... in OwnerWndProc: m.Result = CallWindowProcA(FOldWndProc, h, m.Msg, m.WParam, m.LParam);
-/// ... on destruction: SetWindowLongA(h, GWL_WNDPROC, LONG_PTR(FOldWndProc));
-/// FreeObjectInstance(FWndProcInstance);
+///   FWndProcInstance = MakeObjectInstance([this](TMessage& m) { OwnerWndProc(m); });
+///   FOldWndProc = WNDPROC(SetWindowLongA(h, GWL_WNDPROC, LONG_PTR(FWndProcInstance)));
+///   ... in OwnerWndProc: m.Result = CallWindowProcA(FOldWndProc, h, m.Msg, m.WParam, m.LParam);
+///   ... on destruction: SetWindowLongA(h, GWL_WNDPROC, LONG_PTR(FOldWndProc));
+///                       FreeObjectInstance(FWndProcInstance);
 /// \endcode
 ///
 /// (SetWindowProc/GetWindowProc are the typed equivalents.) A WNDPROC converts to and from

@@ -4,8 +4,8 @@
 /// canvas is freed. Free the canvas before blitting or locking the surface again.
 ///
 /// \code
-/// TVornCanvas canvas(&surface);
-/// if (canvas.Usable) canvas.TextOut(0, 0, "VpX=3");
+///   TVornCanvas canvas(&surface);
+///   if (canvas.Usable) canvas.TextOut(0, 0, "VpX=3");
 /// \endcode
 /// \ingroup text
 #pragma once
