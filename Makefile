@@ -47,10 +47,10 @@ bench: build
 	bash bench/game_cpu.sh $(BUILD)
 
 # Reference pages of the public headers, in $(BUILD)/docs/html.
+# Every public name must be documented: a warning fails the target.
 docs:
 	@bash scripts/install-deps.sh docs
-	sed 's|^OUTPUT_DIRECTORY .*|OUTPUT_DIRECTORY = $(BUILD)/docs|' Doxyfile | doxygen -
-	@echo "Reference pages: $(BUILD)/docs/html/index.html"
+	cmake -DOUT=$(BUILD)/docs -DSTRICT=ON -P cmake/VornDocs.cmake
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -1,14 +1,19 @@
-// The archive unit: pictures packed into one file, looked up by name. An entry's bytes come
-// back as a memory stream owned by the caller, at position 0, exactly the entry's size.
-//
-// Archives are untrusted files. Besides its two errors of the format (not an archive, no such
-// name), the reader raises EHCAError for anything truncated or inconsistent: a header or
-// directory the file does not hold, an entry count the file cannot back, a name without its
-// ending zero, data outside the file, and packed data that is malformed or does not unpack to
-// the size the directory gives. Nothing is read outside the file, and nothing is allocated
-// beyond what the file holds, except a packed entry's output, which is bounded by the entry's
-// size in the directory and by MaxEntrySize.
+/// \file
+/// The archive unit: pictures packed into one file, looked up by name. An entry's bytes come
+/// back as a memory stream owned by the caller, at position 0, exactly the entry's size.
+///
+/// Archives are untrusted files. Besides its two errors of the format (not an archive, no such
+/// name), the reader raises EHCAError for anything truncated or inconsistent: a header or
+/// directory the file does not hold, an entry count the file cannot back, a name without its
+/// ending zero, data outside the file, and packed data that is malformed or does not unpack to
+/// the size the directory gives. Nothing is read outside the file, and nothing is allocated
+/// beyond what the file holds, except a packed entry's output, which is bounded by the entry's
+/// size in the directory and by MaxEntrySize.
+/// \ingroup archive
 #pragma once
+
+/// \addtogroup archive
+/// @{
 
 #include <cstdint>
 #include <memory>
@@ -19,11 +24,13 @@
 #include "archive/hca_error.h"
 #include "framework/streams.h"
 
-// Reads the archive from the stream's position and returns the first entry named EntryName
-// (compared without case, in CP932). An entry whose data offset is 0 counts as missing.
+/// Reads the archive from the stream's position and returns the first entry named EntryName
+/// (compared without case, in CP932). An entry whose data offset is 0 counts as missing.
 std::unique_ptr<TMemoryStream> ReadArchiveEntry(TStream& Archive, const std::string& EntryName,
                                                 std::int64_t MaxEntrySize = vorn::hca::kMaxEntrySize);
 
-// ReadArchiveEntry of the file ArchiveName, which is closed again whatever happens; a file that
-// cannot be opened raises the framework's EFOpenError.
+/// ReadArchiveEntry of the file ArchiveName, which is closed again whatever happens; a file that
+/// cannot be opened raises the framework's EFOpenError.
 std::unique_ptr<TMemoryStream> LoadArchiveEntry(const std::string& ArchiveName, const std::string& EntryName);
+
+/// @}

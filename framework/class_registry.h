@@ -1,35 +1,44 @@
-// The class registry: the stand-in for the framework's run-time type information of published
-// properties, events, methods and fields, which form descriptions are streamed through.
-//
-// Each component class registers itself once, in the .cpp file that defines its constructor
-// (a static-library object file that nothing references is not linked, so a registration in
-// a file of its own can be lost):
-//
-//   static const bool registered = [] {
-//     RegisterComponentClass<TTimer>("TTimer", "TComponent")
-//         .Integer("Interval", &TTimer::SetInterval)
-//         .Boolean("Enabled", &TTimer::SetEnabled)
-//         .Event<TNotifyEvent>("OnTimer", &TTimer::SetOnTimer);
-//     return true;
-//   }();
-//
-// A form class also registers its published methods (handlers that `OnX = Name` binds), its
-// published component fields (set when the reader creates the component of that name) and
-// its description (form_reader.h):
-//
-//   RegisterComponentClass<TForm1>("TForm1", "TForm")
-//       .Description(kUnit1Description, "unit1.dfm")
-//       .Field("Timer1", &TForm1::Timer1)
-//       .Method("FormCreate", &TForm1::FormCreate)
-//       .Method("Timer1Timer", &TForm1::Timer1Timer);
-//
-// Class names are found without regard to ASCII case; property and method names must match
-// exactly. Properties are looked up in the class and then its ancestors. Property names may be dotted
-// ("Font.Height"): the setter reaches the sub-object itself. Setters run as each value is read
-// (csLoading is set meanwhile); a value of the wrong kind, an identifier that is not a member
-// of the property's type, an unknown property or method are errors (EReadError) naming the
-// description's line.
+/// \file
+/// The class registry: the stand-in for the framework's run-time type information of published
+/// properties, events, methods and fields, which form descriptions are streamed through.
+///
+/// Each component class registers itself once, in the .cpp file that defines its constructor
+/// (a static-library object file that nothing references is not linked, so a registration in
+/// a file of its own can be lost):
+///
+/// \code
+///   static const bool registered = [] {
+///     RegisterComponentClass<TTimer>("TTimer", "TComponent")
+///         .Integer("Interval", &TTimer::SetInterval)
+///         .Boolean("Enabled", &TTimer::SetEnabled)
+///         .Event<TNotifyEvent>("OnTimer", &TTimer::SetOnTimer);
+///     return true;
+///   }();
+/// \endcode
+///
+/// A form class also registers its published methods (handlers that `OnX = Name` binds), its
+/// published component fields (set when the reader creates the component of that name) and
+/// its description:
+///
+/// \code
+///   RegisterComponentClass<TForm1>("TForm1", "TForm")
+///       .Description(kUnit1Description, "unit1.dfm")
+///       .Field("Timer1", &TForm1::Timer1)
+///       .Method("FormCreate", &TForm1::FormCreate)
+///       .Method("Timer1Timer", &TForm1::Timer1Timer);
+/// \endcode
+///
+/// Class names are found without regard to ASCII case; property and method names must match
+/// exactly. Properties are looked up in the class and then its ancestors. Property names may be dotted
+/// ("Font.Height"): the setter reaches the sub-object itself. Setters run as each value is read
+/// (csLoading is set meanwhile); a value of the wrong kind, an identifier that is not a member
+/// of the property's type, an unknown property or method are errors (EReadError) naming the
+/// description's line.
+/// \ingroup framework
 #pragma once
+
+/// \addtogroup framework
+/// @{
 
 #include <any>
 #include <cstdint>
@@ -49,53 +58,77 @@
 #include "framework/exceptions.h"
 #include "framework/set.h"
 
-// A property value as a form description writes it.
+/// A property value as a form description writes it.
 struct TPropertyValue {
-  enum class Kind { Integer, String, Identifier, Set };
-  Kind kind = Kind::Integer;
-  std::int64_t Integer = 0;
-  std::string Text;                 // String (UTF-8) or Identifier
-  std::vector<std::string> Items;   // Set members
-  int Line = 0;                     // line of the description it was read from
-  std::string Source;               // name of the description (for messages)
+  /// What the description wrote.
+  enum class Kind {
+    Integer,     ///< A number (Integer).
+    String,      ///< A quoted string (Text).
+    Identifier,  ///< A name: True/False, a constant, an enumeration member or a method (Text).
+    Set          ///< A bracketed list of members (Items).
+  };
+  Kind kind = Kind::Integer;  ///< Which of the fields below holds the value.
+  std::int64_t Integer = 0;   ///< The number, for Kind::Integer.
+  std::string Text;                 ///< String (UTF-8) or Identifier
+  std::vector<std::string> Items;   ///< Set members
+  int Line = 0;                     ///< line of the description it was read from
+  std::string Source;               ///< name of the description (for messages)
 
+  /// The kind's name for messages ("integer", "string", ...).
   std::string KindName() const;
-  // "unit1.dfm(12): " for messages.
+  /// "unit1.dfm(12): " for messages.
   std::string Where() const;
 };
 
-class TReader;  // form_reader.h
+class TReader;
 
+/// Applies a value read from a description to a property of instance.
 using TPropertySetter = std::function<void(TObject& instance, const TPropertyValue& value, TReader& reader)>;
+/// Makes an instance of a registered class owned by owner.
 using TComponentFactory = std::function<TComponent*(TComponent* owner)>;
-// Builds an event (a TEvent<...> in a std::any) bound to a method of the given root instance.
+/// Builds an event (a TEvent<...> in a std::any) bound to a method of the given root instance.
 using TMethodBinder = std::function<std::any(TObject& root)>;
-// Stores a just-created component into a field of the root; false when its type does not fit.
+/// Stores a just-created component into a field of the root; false when its type does not fit.
 using TFieldSetter = std::function<bool(TObject& root, TComponent* component)>;
 
+/// What the registry knows of one class: its name, ancestor, C++ type, factory, published
+/// properties, methods and fields, and its form description. Made by RegisterClassInfo.
 class TClassInfo {
  public:
+  /// Use RegisterClassInfo or RegisterComponentClass instead.
   TClassInfo(std::string name, const TClassInfo* parent, std::type_index type, TComponentFactory factory);
 
+  /// The registered name.
   const std::string& ClassName() const { return FName; }
+  /// The registered ancestor, or nullptr.
   const TClassInfo* Parent() const { return FParent; }
+  /// The C++ type.
   std::type_index Type() const { return FType; }
+  /// This class is ancestor or one of its descendants.
   bool InheritsFrom(const TClassInfo* ancestor) const;
+  /// The class has a factory (it is concrete and constructible from an owner).
   bool CanCreate() const { return static_cast<bool>(FFactory); }
-  // Creates an instance owned by owner (CreateComponent semantics: AfterConstruction runs).
+  /// Creates an instance owned by owner (CreateComponent semantics: AfterConstruction runs).
   TComponent* Create(TComponent* owner) const;
 
-  // Lookups walk the ancestors; nullptr when not found.
+  /// Lookups walk the ancestors; nullptr when not found.
   const TPropertySetter* FindProperty(std::string_view name) const;
+  /// A published method by name, in the class or an ancestor; nullptr when not found.
   const TMethodBinder* FindMethod(std::string_view name) const;
+  /// A published component field by name, in the class or an ancestor; nullptr when not found.
   const TFieldSetter* FindField(std::string_view name) const;
-  // The form description registered for this class itself (not inherited); empty if none.
+  /// The form description registered for this class itself (not inherited); empty if none.
   const std::string& Description() const { return FDescription; }
+  /// The description's name for messages ("unit1.dfm").
   const std::string& DescriptionName() const { return FDescriptionName; }
 
+  /// Adds or replaces a published property.
   void AddProperty(const std::string& name, TPropertySetter setter);
+  /// Adds or replaces a published method.
   void AddMethod(const std::string& name, TMethodBinder binder);
+  /// Adds or replaces a published component field.
   void AddField(const std::string& name, TFieldSetter setter);
+  /// Sets the class's form description and its name for messages.
   void SetDescription(std::string text, std::string sourceName);
 
  private:
@@ -110,36 +143,48 @@ class TClassInfo {
   std::string FDescriptionName;
 };
 
-// Registered classes by name (compared without regard to ASCII case) and by C++ type.
+/// The registered class of this name (compared without regard to ASCII case); nullptr when none.
 const TClassInfo* FindClass(std::string_view name);
+/// The class registered for a C++ type; nullptr when none.
 const TClassInfo* FindClassOf(const std::type_index& type);
+/// The class registered for the instance's dynamic type; nullptr when none.
 const TClassInfo* FindClassOf(const TObject& instance);
 
-// Registers a class under name, with the registered class parentName as ancestor (empty for
-// none). A second registration of a name raises Exception. The framework's own classes
-// (TComponent, TForm, TTimer) are always registered.
+/// Registers a class under name, with the registered class parentName as ancestor (empty for
+/// none). A second registration of a name raises Exception. The framework's own classes
+/// (TComponent, TForm, TTimer) are always registered.
 TClassInfo& RegisterClassInfo(const std::string& name, const std::string& parentName, std::type_index type,
                               TComponentFactory factory);
 
-// Conversions used by the typed builder; each raises EReadError naming the line on a mismatch.
+/// Conversions used by the typed builder; each raises EReadError naming the line on a mismatch.
 namespace vorn::props {
+/// A number, or an identifier among idents (may be nullptr).
 std::int64_t ToInteger(const TPropertyValue& v, const std::map<std::string, std::int64_t, std::less<>>* idents);
+/// True or False.
 bool ToBoolean(const TPropertyValue& v);
+/// A string.
 const std::string& ToString(const TPropertyValue& v);
+/// An identifier among members; its value.
 std::int64_t ToEnumMember(const TPropertyValue& v, const std::vector<std::pair<std::string, std::int64_t>>& members);
+/// A set of identifiers among members; bit n for each member of value n.
 std::uint32_t ToSetBits(const TPropertyValue& v, const std::vector<std::pair<std::string, std::int64_t>>& members);
-// Looks the identifier up among the root's published methods and returns the bound event.
+/// Looks the identifier up among the root's published methods and returns the bound event.
 std::any BindMethod(const TPropertyValue& v, TReader& reader);
+/// Raises EReadError: the method bound does not fit the event's type.
 [[noreturn]] void ThrowEventTypeMismatch(const TPropertyValue& v, std::string_view property);
 }  // namespace vorn::props
 
+/// Typed, chainable registration of a class's published members (see RegisterComponentClass).
+/// Each setter F is called as std::invoke(setter, T&, value): a member function or a callable.
 template <class T>
 class TClassBuilder {
  public:
+  /// Builds onto info.
   explicit TClassBuilder(TClassInfo& info) : info_(info) {}
+  /// The class being built.
   TClassInfo& Info() const { return info_; }
 
-  // Integer property; idents optionally names constants (Color = clBtnFace).
+  /// Integer property; idents optionally names constants (Color = clBtnFace).
   template <class F>
   TClassBuilder& Integer(const std::string& name, F setter,
                          std::map<std::string, std::int64_t, std::less<>> idents = {}) {
@@ -150,6 +195,7 @@ class TClassBuilder {
     });
     return *this;
   }
+  /// Boolean property (True/False).
   template <class F>
   TClassBuilder& Boolean(const std::string& name, F setter) {
     info_.AddProperty(name, [setter](TObject& o, const TPropertyValue& v, TReader&) {
@@ -157,6 +203,7 @@ class TClassBuilder {
     });
     return *this;
   }
+  /// String property.
   template <class F>
   TClassBuilder& String(const std::string& name, F setter) {
     info_.AddProperty(name, [setter](TObject& o, const TPropertyValue& v, TReader&) {
@@ -164,6 +211,7 @@ class TClassBuilder {
     });
     return *this;
   }
+  /// Enumeration property: members names each identifier's value.
   template <class E, class F>
   TClassBuilder& Enum(const std::string& name, F setter, std::initializer_list<std::pair<const char*, E>> members) {
     auto table = MemberTable(members);
@@ -172,6 +220,7 @@ class TClassBuilder {
     });
     return *this;
   }
+  /// Set property ([a, b]) of enumeration E: members names each identifier's value.
   template <class E, class F>
   TClassBuilder& Set(const std::string& name, F setter, std::initializer_list<std::pair<const char*, E>> members) {
     auto table = MemberTable(members);
@@ -180,7 +229,7 @@ class TClassBuilder {
     });
     return *this;
   }
-  // Event property written through a setter: .Event<TNotifyEvent>("OnTimer", &TTimer::SetOnTimer)
+  /// Event property written through a setter: .Event<TNotifyEvent>("OnTimer", &TTimer::SetOnTimer)
   template <class Ev, class F>
   TClassBuilder& Event(const std::string& name, F setter) {
     info_.AddProperty(name, [setter, name](TObject& o, const TPropertyValue& v, TReader& r) {
@@ -191,17 +240,17 @@ class TClassBuilder {
     });
     return *this;
   }
-  // Event property that is a public field: .Event("OnCreate", &TForm::OnCreate)
+  /// Event property that is a public field: .Event("OnCreate", &TForm::OnCreate)
   template <class Ev, class C>
   TClassBuilder& Event(const std::string& name, Ev C::*field) {
     return Event<Ev>(name, [field](T& t, const Ev& ev) { t.*field = ev; });
   }
-  // Any other property: the setter gets the raw value.
+  /// Any other property: the setter gets the raw value.
   TClassBuilder& Custom(const std::string& name, TPropertySetter setter) {
     info_.AddProperty(name, std::move(setter));
     return *this;
   }
-  // A published method that descriptions bind events to by name.
+  /// A published method that descriptions bind events to by name.
   template <class... A>
   TClassBuilder& Method(const std::string& name, void (T::*method)(A...)) {
     info_.AddMethod(name, [method](TObject& root) -> std::any {
@@ -210,7 +259,7 @@ class TClassBuilder {
     });
     return *this;
   }
-  // A published component field, set when the reader creates the component of that name.
+  /// A published component field, set when the reader creates the component of that name.
   template <class C>
   TClassBuilder& Field(const std::string& name, C* T::*field) {
     info_.AddField(name, [field](TObject& root, TComponent* c) {
@@ -221,6 +270,7 @@ class TClassBuilder {
     });
     return *this;
   }
+  /// The class's form description (text) and its name for messages.
   TClassBuilder& Description(std::string text, std::string sourceName) {
     info_.SetDescription(std::move(text), std::move(sourceName));
     return *this;
@@ -237,7 +287,7 @@ class TClassBuilder {
   TClassInfo& info_;
 };
 
-// Registers T (constructible from an owner) under name with the registered ancestor parent.
+/// Registers T (constructible from an owner) under name with the registered ancestor parent.
 template <class T>
 TClassBuilder<T> RegisterComponentClass(const std::string& name, const std::string& parent) {
   static_assert(std::is_base_of_v<TComponent, T>, "registered classes are components");
@@ -247,3 +297,5 @@ TClassBuilder<T> RegisterComponentClass(const std::string& name, const std::stri
   }
   return TClassBuilder<T>(RegisterClassInfo(name, parent, std::type_index(typeid(T)), std::move(factory)));
 }
+
+/// @}

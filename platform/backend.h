@@ -1,6 +1,11 @@
-// The contract between the platform objects and what shows their pictures: windows on a desktop
-// and, in full screen, the whole display. Each backend lives in its own folder (headless, sdl).
+/// \file
+/// The contract between the platform objects and what shows their pictures: windows on a desktop
+/// and, in full screen, the whole display. Each backend lives in its own folder (headless, sdl).
+/// \ingroup platform
 #pragma once
+
+/// \addtogroup platform
+/// @{
 
 #include <functional>
 
@@ -10,35 +15,40 @@ namespace vorn::plat {
 
 struct DisplayMode;
 
+/// Where a window's client area lies on the desktop.
 struct WindowPlacement {
-  RECT client{};         // the client area on the desktop
-  bool visible = false;  // shown and not minimised
+  RECT client{};         ///< the client area on the desktop
+  bool visible = false;  ///< shown and not minimised
 };
 
+/// What shows the platform's pictures: the headless backend keeps them in memory, the SDL
+/// backend shows them in real windows. Implement it to show pictures elsewhere.
 class Backend {
  public:
   virtual ~Backend() = default;
 
-  // Where a window's client area lies; false for a window the backend does not know.
+  /// Where a window's client area lies; false for a window the backend does not know.
   virtual bool Placement(HWND window, WindowPlacement& placement) const = 0;
 
-  // In a window: the desktop changed inside `dirty` (desktop coordinates), where it now holds
-  // `picture`, whose top-left pixel lies at `origin` on the desktop (the whole desktop at (0, 0),
-  // or a frame presented onto it); the window shows the part of the desktop under its client area.
+  /// In a window: the desktop changed inside `dirty` (desktop coordinates), where it now holds
+  /// `picture`, whose top-left pixel lies at `origin` on the desktop (the whole desktop at (0, 0),
+  /// or a frame presented onto it); the window shows the part of the desktop under its client area.
   virtual void PresentDesktop(HWND window, const PixelBuffer& picture, POINT origin, const RECT& dirty) = 0;
 
-  // Full screen: the window takes the whole display in a mode of the given size.
+  /// Full screen: the window takes the whole display in a mode of the given size.
   virtual HRESULT EnterFullScreen(HWND window, const DisplayMode& mode) = 0;
+  /// Full screen ends: the window goes back to the desktop.
   virtual void LeaveFullScreen(HWND window) = 0;
-  // Full screen: shows the front buffer (8-bit pictures through the buffer's palette).
+  /// Full screen: shows the front buffer (8-bit pictures through the buffer's palette).
   virtual void PresentFullScreen(HWND window, const PixelBuffer& front) = 0;
 
-  // The backend calls this when the display is taken away from a full-screen program (focus lost,
-  // window minimised); the adapter then marks its video-memory surfaces lost. A backend serves
-  // one adapter: the adapter it was given to sets this.
+  /// The backend calls this when the display is taken away from a full-screen program (focus lost,
+  /// window minimised); the adapter then marks its video-memory surfaces lost. A backend serves
+  /// one adapter: the adapter it was given to sets this.
   void OnDisplayLost(std::function<void()> handler) { displayLost_ = std::move(handler); }
 
  protected:
+  /// For implementations: the display was taken away; calls the handler set with OnDisplayLost.
   void ReportDisplayLost() {
     if (displayLost_) displayLost_();
   }
@@ -48,3 +58,5 @@ class Backend {
 };
 
 }  // namespace vorn::plat
+
+/// @}

@@ -1,6 +1,11 @@
-// A view of pixel memory in one of the layouts the software surfaces support. Surfaces hand
-// these views to the blitter and to device contexts, which never own the memory they draw on.
+/// \file
+/// A view of pixel memory in one of the layouts the software surfaces support. Surfaces hand
+/// these views to the blitter and to device contexts, which never own the memory they draw on.
+/// \ingroup platform
 #pragma once
+
+/// \addtogroup platform
+/// @{
 
 #include <array>
 #include <cstdint>
@@ -14,25 +19,35 @@
 
 namespace vorn::plat {
 
+/// The pixel formats software surfaces store.
 enum class PixelLayout : std::uint8_t {
-  Pal8,      // 8-bit palette index
-  RGB565,
-  RGB555,    // X1R5G5B5
-  ARGB1555,
-  ARGB4444,
-  RGB888,    // 24-bit, bytes B, G, R in memory
-  XRGB8888,
-  ARGB8888,
+  Pal8,      ///< 8-bit palette index
+  RGB565,    ///< 16-bit, 5-6-5
+  RGB555,    ///< X1R5G5B5
+  ARGB1555,  ///< 16-bit, 1-bit alpha
+  ARGB4444,  ///< 16-bit, 4 bits per channel
+  RGB888,    ///< 24-bit, bytes B, G, R in memory
+  XRGB8888,  ///< 32-bit, top byte unused
+  ARGB8888,  ///< 32-bit with alpha
 };
 
+/// Number of PixelLayout members.
 inline constexpr int kPixelLayoutCount = 8;
 
+/// Sizes and channel masks of a layout.
 struct LayoutInfo {
-  int bitsPerPixel;
-  int bytesPerPixel;
-  DWORD rMask, gMask, bMask, aMask;  // all zero for Pal8
+  int bitsPerPixel;   ///< Bits per pixel.
+  int bytesPerPixel;  ///< Bytes per pixel.
+  /// \name Channel masks
+  /// @{
+
+  /// The bits of red, green, blue and alpha within a pixel; all zero for Pal8, aMask zero
+  /// without alpha.
+  DWORD rMask, gMask, bMask, aMask;
+  /// @}
 };
 
+/// LayoutInfo of each layout, in PixelLayout order.
 inline constexpr std::array<LayoutInfo, kPixelLayoutCount> kLayouts{{
     {8, 1, 0, 0, 0, 0},
     {16, 2, 0xF800, 0x07E0, 0x001F, 0},
@@ -44,17 +59,21 @@ inline constexpr std::array<LayoutInfo, kPixelLayoutCount> kLayouts{{
     {32, 4, 0xFF0000, 0x00FF00, 0x0000FF, 0xFF000000},
 }};
 
+/// The LayoutInfo of a layout.
 constexpr const LayoutInfo& Info(PixelLayout l) { return kLayouts[static_cast<int>(l)]; }
 
+/// A view of pixel memory; it never owns the memory.
 struct PixelBuffer {
-  BYTE* bits = nullptr;  // first byte of row 0
-  LONG pitch = 0;        // bytes from one row to the next
-  LONG width = 0;
-  LONG height = 0;
-  PixelLayout layout = PixelLayout::XRGB8888;
-  const PALETTEENTRY* palette = nullptr;  // 256 entries for Pal8, else unused (may be null)
+  BYTE* bits = nullptr;  ///< first byte of row 0
+  LONG pitch = 0;        ///< bytes from one row to the next
+  LONG width = 0;        ///< Pixels per row.
+  LONG height = 0;       ///< Rows.
+  PixelLayout layout = PixelLayout::XRGB8888;  ///< Format of the pixels.
+  const PALETTEENTRY* palette = nullptr;  ///< 256 entries for Pal8, else unused (may be null)
 
+  /// First byte of row y.
   BYTE* Row(LONG y) const { return bits + static_cast<std::intptr_t>(y) * pitch; }
+  /// Bytes per pixel of the layout.
   int BytesPerPixel() const { return Info(layout).bytesPerPixel; }
 };
 
@@ -84,12 +103,13 @@ using PixelMemory = std::vector<BYTE, UninitializedAllocator<BYTE>>;
 // Colour <-> raw pixel rules shared by every drawing path (blits that convert, device-context
 // pixels and text, colour matching), so one colour always becomes the same stored value.
 
-// Where a channel mask's lowest run of ones starts and how long it is.
+/// Where a channel mask's lowest run of ones starts and how long it is.
 struct MaskRun {
-  int shift = 0;
-  int bits = 0;
+  int shift = 0;  ///< Position of the lowest set bit.
+  int bits = 0;   ///< Length of the run of ones from there.
 };
 
+/// The lowest run of ones of mask (0, 0 for an empty mask).
 constexpr MaskRun RunOf(DWORD mask) {
   MaskRun r;
   if (mask == 0) return r;
@@ -98,8 +118,8 @@ constexpr MaskRun RunOf(DWORD mask) {
   return r;
 }
 
-// Narrows 8-bit channels into the layout by dropping low bits; alpha, where present, is opaque.
-// Not for Pal8 (see NearestPaletteIndex).
+/// Narrows 8-bit channels into the layout by dropping low bits; alpha, where present, is opaque.
+/// Not for Pal8 (see NearestPaletteIndex).
 constexpr DWORD PackRGB(PixelLayout l, BYTE r, BYTE g, BYTE b) {
   const LayoutInfo& i = Info(l);
   auto place = [](DWORD mask, BYTE v) -> DWORD {
@@ -111,8 +131,8 @@ constexpr DWORD PackRGB(PixelLayout l, BYTE r, BYTE g, BYTE b) {
   return place(i.rMask, r) | place(i.gMask, g) | place(i.bMask, b) | i.aMask;
 }
 
-// Widens a raw pixel's channel to 8 bits by repeating its high bits, so full scale stays full;
-// a channel of 8 bits or more gives its top 8.
+/// Widens a raw pixel's channel to 8 bits by repeating its high bits, so full scale stays full;
+/// a channel of 8 bits or more gives its top 8.
 constexpr BYTE ExpandChannel(DWORD raw, DWORD mask) {
   if (mask == 0) return 0;
   const MaskRun run = RunOf(mask);
@@ -125,7 +145,7 @@ constexpr BYTE ExpandChannel(DWORD raw, DWORD mask) {
   return BYTE(out >> (built - 8));
 }
 
-// The palette entry closest to a colour (squared RGB distance; the lowest index wins a tie).
+/// The palette entry closest to a colour (squared RGB distance; the lowest index wins a tie).
 inline BYTE NearestPaletteIndex(const PALETTEENTRY* palette, BYTE r, BYTE g, BYTE b) {
   int best = 0;
   long bestDist = -1;
@@ -150,3 +170,5 @@ static_assert(ExpandChannel(0xABCDEF12, 0xFFFFFFFF) == 0xAB && ExpandChannel(0x8
 static_assert(ExpandChannel(0x3FF, 0x3FF) == 0xFF && ExpandChannel(0x1, 0x1) == 0xFF);
 
 }  // namespace vorn::plat
+
+/// @}

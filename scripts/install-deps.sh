@@ -3,7 +3,7 @@
 #   scripts/install-deps.sh run    building the library and running the game test (make run)
 #   scripts/install-deps.sh test   all of that, plus what the tests, benchmarks and fuzz
 #                                  targets need (make test; the default)
-#   scripts/install-deps.sh docs   Doxygen, for the reference pages (make docs)
+#   scripts/install-deps.sh docs   Doxygen (and CMake, which runs it), for the reference pages (make docs)
 # Only packages that are missing are installed; apt-get runs through sudo when not root.
 set -euo pipefail
 
@@ -21,13 +21,15 @@ test_packages=(
   # the header test includes glib's and Xlib's headers before ours
   libglib2.0-dev libx11-dev
   clang libclang-rt-14-dev
+  # the documentation test runs Doxygen over the public headers and fails on an undocumented name
+  doxygen
 )
 
 packages=("${run_packages[@]}")
 case "${1:-test}" in
   run) ;;
   test) packages+=("${test_packages[@]}") ;;
-  docs) packages=(doxygen) ;;
+  docs) packages=(doxygen cmake) ;;
   *) echo "usage: $0 [run|test|docs]" >&2; exit 2 ;;
 esac
 
