@@ -97,10 +97,10 @@ extern TApplication Application;
 void DoneApplication();
 
 namespace vorn {
-// Makes SIGINT and SIGTERM ask the application to end in order, as closing the main form does.
-// Initialize calls it first of all; a program that wants signals caught while its libraries
-// still start up calls it earlier, from its own .preinit_array entry. Async-signal-safe state
-// only, so it may run before any static initialiser.
+/// Makes SIGINT and SIGTERM ask the application to end in order, as closing the main form does.
+/// TApplication::Initialize calls it first of all; a program that wants signals caught while its
+/// libraries still start up calls it earlier, from its own `.preinit_array` entry (the game test
+/// does). It touches only async-signal-safe state, so it may run before any static initialiser.
 void CatchTerminationSignals();
 }  // namespace vorn
 

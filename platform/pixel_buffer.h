@@ -77,8 +77,8 @@ struct PixelBuffer {
   int BytesPerPixel() const { return Info(layout).bytesPerPixel; }
 };
 
-// Pixel memory whose bytes are left as they come when it is made or grown: whoever makes it
-// decides when they are written (a new surface's are zeroed before they are first read).
+namespace detail {
+// Leaves the bytes of a vector as they come when it is made or grown.
 template <class T>
 struct UninitializedAllocator : std::allocator<T> {
   using value_type = T;
@@ -98,7 +98,11 @@ struct UninitializedAllocator : std::allocator<T> {
     ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
   }
 };
-using PixelMemory = std::vector<BYTE, UninitializedAllocator<BYTE>>;
+}  // namespace detail
+
+/// Pixel memory whose bytes are left as they come when it is made or grown: whoever makes it
+/// decides when they are written (a new surface's are zeroed before they are first read).
+using PixelMemory = std::vector<BYTE, detail::UninitializedAllocator<BYTE>>;
 
 // Colour <-> raw pixel rules shared by every drawing path (blits that convert, device-context
 // pixels and text, colour matching), so one colour always becomes the same stored value.
