@@ -1,13 +1,15 @@
 // Feeds arbitrary bytes to the game as its map file and runs the game form's scrolling view over
-// the grid: from the origin, the middle and beyond the far corner, one frame in each arrow
-// direction. Whatever size the header claims and whatever chip numbers the cells hold, the
+// the grid for one frame: from the origin, the middle or beyond the far corner, with an arrow
+// key held. Whatever size the header claims and whatever chip numbers the cells hold, the
 // view's clamping, its chip lookups and its blits must stay inside the grid and the surfaces.
 // The sanitizers report any read or write outside a buffer; libFuzzer's -rss_limit_mb catches
 // storage that follows the header's claim rather than the file's size.
 //
 // The form is made once, as Project1 makes it (from the sample data in the source tree), on
-// the in-memory backend with the keyboard scripted. Halting is off: a chip number past the
-// sheet makes a refused blit, which the game would answer by ending.
+// the in-memory backend with the keyboard scripted; each input sets everything a frame reads
+// from it (grid, sizes, view position, keys, tick count). The input's length picks the start,
+// so every start is tried across inputs at the price of one frame each. Halting is off: a chip
+// number past the sheet makes a refused blit, which the game would answer by ending.
 #include <unistd.h>
 
 #include <SDL.h>
@@ -16,6 +18,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 
 #include "framework/application.h"
@@ -77,13 +80,13 @@ class Game {
     const Start starts[] = {{0, 0, DIK_LEFT}, {0, 0, DIK_DOWN},
                             {form.MapWidth * 8, form.MapHeight * 8, DIK_UP},
                             {1 << 20, 1 << 20, DIK_RIGHT}};
-    for (const Start& s : starts) {
-      form.VpX = s.x;
-      form.VpY = s.y;
-      script_.Keys.fill(0);
-      script_.Keys[s.key] = 0x80;
-      form.Timer1Timer(form.Timer1);
-    }
+    const Start& s = starts[size % std::size(starts)];
+    form.VpX = s.x;
+    form.VpY = s.y;
+    form.TmCnt = 0;
+    script_.Keys.fill(0);
+    script_.Keys[s.key] = 0x80;
+    form.Timer1Timer(form.Timer1);
   }
 
  private:
