@@ -6,6 +6,7 @@
 #include "framework/class_registry.h"
 #include "framework/form_reader.h"
 #include "framework/window_system.h"
+#include "platform/adapter.h"
 
 namespace {
 
@@ -258,6 +259,8 @@ void TForm::EraseClientArea() {
   COLORREF c = ColorToRGB(FColor);
   SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, GetRValue(c), GetGValue(c), GetBValue(c)));
   SDL_UpdateWindowSurface(w);
+  // A display showing frames in this window must show the next one whole again.
+  if (const auto adapter = vorn::plat::CurrentAdapter()) adapter->GetBackend().WindowDrawnOver(FHandle);
 }
 
 void TForm::WndProc(TMessage& Message) {

@@ -7,7 +7,9 @@
 /// \addtogroup platform
 /// @{
 
+#include <cstdint>
 #include <functional>
+#include <span>
 
 #include "platform/pixel_buffer.h"
 
@@ -19,6 +21,17 @@ struct DisplayMode;
 struct WindowPlacement {
   RECT client{};         ///< the client area on the desktop
   bool visible = false;  ///< shown and not minimised
+};
+
+/// What a desktop present is known to change, so that a backend may show only that. Each present
+/// has an id; a later one may say which pixels can differ from what an earlier one showed.
+struct PresentChanges {
+  std::uint64_t id = 0;  ///< this present's id (never 0), counted up by the caller
+  /// An earlier present's id, or 0 when anything inside the dirty rectangle may have changed.
+  std::uint64_t since = 0;
+  /// With `since`: inside the dirty rectangle and outside these (desktop coordinates), the desktop
+  /// holds what it held when present `since` was made.
+  std::span<const RECT> rects;
 };
 
 /// What shows the platform's pictures: the headless backend keeps them in memory, the SDL
@@ -33,7 +46,14 @@ class Backend {
   /// In a window: the desktop changed inside `dirty` (desktop coordinates), where it now holds
   /// `picture`, whose top-left pixel lies at `origin` on the desktop (the whole desktop at (0, 0),
   /// or a frame presented onto it); the window shows the part of the desktop under its client area.
-  virtual void PresentDesktop(HWND window, const PixelBuffer& picture, POINT origin, const RECT& dirty) = 0;
+  /// `changes` may narrow what changed; a backend that showed present `changes.since` in full may
+  /// then update only those rectangles.
+  virtual void PresentDesktop(HWND window, const PixelBuffer& picture, POINT origin, const RECT& dirty,
+                              const PresentChanges& changes) = 0;
+
+  /// Something other than the backend drew into the window (a form erasing its client area): a
+  /// backend that shows presents partly must show the next one whole.
+  virtual void WindowDrawnOver(HWND window) { (void)window; }
 
   /// Full screen: the window takes the whole display in a mode of the given size.
   virtual HRESULT EnterFullScreen(HWND window, const DisplayMode& mode) = 0;

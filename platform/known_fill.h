@@ -48,9 +48,18 @@ class KnownFill {
   // Whether a whole fill of a block of this shape with the raw colour need only fill
   // Pending(); otherwise every pixel must be written.
   bool Holds(DWORD color, const Shape& shape) const { return known_ && color_ == color && shape_ == shape; }
+  // Whether both records know their blocks to hold one colour outside their rectangles, the
+  // same colour in blocks of the same shape: the blocks can then differ only inside the
+  // rectangles of either.
+  bool SameFillAs(const KnownFill& other) const {
+    return known_ && other.known_ && color_ == other.color_ && shape_ == other.shape_;
+  }
   // The rectangles drawn over since the last whole fill (valid while Holds).
   const RECT* begin() const { return drawn_.data(); }
   const RECT* end() const { return drawn_.data() + count_; }
+
+ // The most rectangles a record holds.
+  static constexpr int kMaxRects = 6;
 
  private:
   void Add(const RECT& r) {
@@ -70,7 +79,6 @@ class KnownFill {
     count_ = 1;
   }
 
-  static constexpr int kMaxRects = 6;
   bool known_ = false;
   DWORD color_ = 0;
   Shape shape_;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -154,6 +155,8 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
   // keeps the frame aside (ShownFrame) and copies it in only when its pixels are next read or
   // changed. Whoever looks sees the same pixels as if it had been copied at once.
   bool Defer(SurfaceImpl* src, const RECT& srcRect, const BlitParams& p);  // on a primary
+  // Shows the frame just kept, whose pixels the record describes.
+  void PresentFrame(const KnownFill& fill);
   // Copies a kept frame into this surface's pixels. Every blit asks, so the answer for a
   // surface without one is given inline.
   void Settle() {
@@ -211,6 +214,10 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
     KnownFill keptFill;             // what kept holds, handed on with it
     PixelBuffer picture;            // the frame: the source's pixels, or those kept
     RECT area{};                    // where it lies on this surface
+    // The last frame presented, so that the next one can tell the backend what it changes.
+    std::uint64_t lastPresent = 0;
+    KnownFill lastFill;  // what that frame's pixels were known to hold
+    RECT lastArea{};
   } shown_;
   SurfaceImpl* shownBy_ = nullptr;  // the primary that keeps this surface's pixels as its frame
 };

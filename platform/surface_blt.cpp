@@ -1,5 +1,7 @@
 // Blits, fills and flips: the checks that refuse a call, the clipping to a clipper's window,
 // and the hand-over to the blitter. Nothing here allocates.
+#include <algorithm>
+#include <atomic>
 #include <typeinfo>
 
 #include "platform/blit/blit.h"
@@ -19,6 +21,12 @@ constexpr DWORD kSupportedBltFlags =
     DDBLT_COLORFILL | DDBLT_DDFX | DDBLT_KEYSRC | DDBLT_KEYSRCOVERRIDE | DDBLT_WAIT | DDBLT_DONOTWAIT;
 // Flags under which the effects record is read, and so must be given with its published size.
 constexpr DWORD kFxFlags = DDBLT_COLORFILL | DDBLT_DDFX | DDBLT_KEYSRCOVERRIDE;
+
+// Present ids, unique in the process: a backend may be shared by several primaries.
+std::uint64_t NextPresentId() {
+  static std::atomic<std::uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 }  // namespace
 
@@ -43,7 +51,7 @@ void SurfaceImpl::PresentPrimary(const RECT& dirty) {
   if (dirty.IsEmpty()) return;
   Backend& backend = device_->adapter->GetBackend();
   if (ShownInWindow()) {
-    backend.PresentDesktop(ShowingWindow(), View(), {0, 0}, dirty);
+    backend.PresentDesktop(ShowingWindow(), View(), {0, 0}, dirty, {.id = NextPresentId(), .since = 0, .rects = {}});
     return;
   }
   Settle();  // the whole front buffer is shown
@@ -66,8 +74,28 @@ bool SurfaceImpl::Defer(SurfaceImpl* src, const RECT& srcRect, const BlitParams&
   src->shownBy_ = this;
   shown_.area = p.dst;
   shown_.picture = src->View();
-  device_->adapter->GetBackend().PresentDesktop(ShowingWindow(), Frame(), {p.dst.Left, p.dst.Top}, p.clip);
+  PresentFrame(src->fill_);
   return true;
+}
+
+void SurfaceImpl::PresentFrame(const KnownFill& fill) {
+  // Two frames whose blocks were both filled with one colour and then drawn on can differ only
+  // where either was drawn on: the backend need look at nothing else. Through a palette every
+  // pixel may change with it, so such frames are shown whole.
+  const PixelBuffer frame = Frame();
+  PresentChanges changes{.id = NextPresentId(), .since = 0, .rects = {}};
+  std::array<RECT, 2 * KnownFill::kMaxRects> rects;
+  if (!frame.palette && shown_.lastPresent != 0 && shown_.lastArea == shown_.area && fill.SameFillAs(shown_.lastFill)) {
+    auto onDesktop = [&](const RECT& r) { return r.Translated(shown_.area.Left, shown_.area.Top); };
+    const auto end = std::transform(fill.begin(), fill.end(), rects.begin(), onDesktop);
+    changes.since = shown_.lastPresent;
+    changes.rects = {rects.begin(), std::transform(shown_.lastFill.begin(), shown_.lastFill.end(), end, onDesktop)};
+  }
+  shown_.lastPresent = changes.id;
+  shown_.lastFill = fill;
+  shown_.lastArea = shown_.area;
+  device_->adapter->GetBackend().PresentDesktop(ShowingWindow(), frame, {shown_.area.Left, shown_.area.Top},
+                                                shown_.area, changes);
 }
 
 PixelBuffer SurfaceImpl::Frame() const {

@@ -12,7 +12,7 @@ bool HeadlessBackend::Placement(HWND window, WindowPlacement& placement) const {
   return true;
 }
 
-void HeadlessBackend::PresentDesktop(HWND window, const PixelBuffer&, POINT, const RECT& dirty) {
+void HeadlessBackend::PresentDesktop(HWND window, const PixelBuffer&, POINT, const RECT& dirty, const PresentChanges&) {
   ++desktopPresents_;
   lastWindow_ = window;
   lastDirty_ = dirty;

@@ -26,7 +26,8 @@ class HeadlessBackend final : public Backend {
   void RemoveWindow(HWND window) { windows_.erase(window); }
 
   bool Placement(HWND window, WindowPlacement& placement) const override;
-  void PresentDesktop(HWND window, const PixelBuffer& picture, POINT origin, const RECT& dirty) override;
+  void PresentDesktop(HWND window, const PixelBuffer& picture, POINT origin, const RECT& dirty,
+                      const PresentChanges& changes) override;
   HRESULT EnterFullScreen(HWND window, const DisplayMode& mode) override;
   void LeaveFullScreen(HWND window) override;
   void PresentFullScreen(HWND window, const PixelBuffer& front) override;

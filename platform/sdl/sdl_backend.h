@@ -18,9 +18,13 @@
 /// \addtogroup platform
 /// @{
 
+#include <cstdint>
 #include <memory>
+#include <span>
 
 #include "platform/adapter.h"
+
+struct SDL_Surface;
 
 namespace vorn::plat::sdl {
 
@@ -35,7 +39,9 @@ class SdlBackend final : public Backend {
   SdlBackend& operator=(const SdlBackend&) = delete;
 
   bool Placement(HWND window, WindowPlacement& placement) const override;
-  void PresentDesktop(HWND window, const PixelBuffer& picture, POINT origin, const RECT& dirty) override;
+  void PresentDesktop(HWND window, const PixelBuffer& picture, POINT origin, const RECT& dirty,
+                      const PresentChanges& changes) override;
+  void WindowDrawnOver(HWND window) override;
   HRESULT EnterFullScreen(HWND window, const DisplayMode& mode) override;
   void LeaveFullScreen(HWND window) override;
   void PresentFullScreen(HWND window, const PixelBuffer& front) override;
@@ -44,8 +50,31 @@ class SdlBackend final : public Backend {
   void Watch(const void* event);
 
  private:
+  // The changes a present may name and still be shown through them.
+  static constexpr std::size_t kMostChanges = 16;
+  // What the window's surface holds: present `id`, shown in full.
+  struct WindowImage {
+    HWND window = NullHWND;
+    SDL_Surface* surface = nullptr;
+    int width = 0, height = 0;
+    RECT client{};
+    std::uint64_t id = 0;
+    bool SameWindowAs(const WindowImage& o) const {
+      return window == o.window && surface == o.surface && width == o.width && height == o.height && client == o.client;
+    }
+  };
+
   HWND fullScreenWindow_ = NullHWND;
+  WindowImage shown_;
 };
+
+/// Copies into `target` the pixels of each area (target coordinates, clipped to both pictures)
+/// where they differ from `picture`, whose pixel (x, y) lands on the target at
+/// (x, y) + `pictureToTarget`. Of pictures of one layout only the rows that differ are copied;
+/// otherwise each area is converted whole. Writes to `changed` (at least as long as `areas`) the
+/// rectangles of the target that changed, one at most for each area, and returns their number.
+int CopyChangedRows(const PixelBuffer& target, const PixelBuffer& picture, POINT pictureToTarget,
+                    std::span<const RECT> areas, std::span<RECT> changed);
 
 /// The machine as SDL's video subsystem (already initialised) reports its first display: desktop
 /// size, depth and refresh rate; the display's sizes, and the common smaller ones that full screen

@@ -13,8 +13,9 @@ class PlacedWindows final : public vorn::plat::Backend {
     if (!inner_.Placement(window, placement)) inner_.SetWindow(window, Rect(192, 107, 192 + 640, 107 + 480));
     return inner_.Placement(window, placement);
   }
-  void PresentDesktop(HWND window, const vorn::plat::PixelBuffer& picture, POINT origin, const RECT& dirty) override {
-    inner_.PresentDesktop(window, picture, origin, dirty);
+  void PresentDesktop(HWND window, const vorn::plat::PixelBuffer& picture, POINT origin, const RECT& dirty,
+                      const vorn::plat::PresentChanges& changes) override {
+    inner_.PresentDesktop(window, picture, origin, dirty, changes);
   }
   HRESULT EnterFullScreen(HWND window, const vorn::plat::DisplayMode& mode) override {
     return inner_.EnterFullScreen(window, mode);

@@ -2,7 +2,10 @@
 // the window surface, in a window and in full screen, and focus loss loses video memory.
 #include <SDL.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <vector>
 
 #include "platform/gdi/system_palette.h"
 #include "platform/info_context.h"
@@ -43,6 +46,22 @@ class SdlBackendTest : public ::testing::Test {
     SDL_GetRGB(raw, s->format, &r, &g, &b);
     return DWORD(r) << 16 | DWORD(g) << 8 | b;
   }
+  // A primary shown in the test window, through a clipper.
+  ComPtr<IDirectDrawSurface7> WindowedPrimary() {
+    EXPECT_EQ(dd_->SetCooperativeLevel(hwnd_, DDSCL_NORMAL), DD_OK);
+    DDSURFACEDESC2 d{};
+    d.dwSize = kSizeDDSURFACEDESC2;
+    d.dwFlags = DDSD_CAPS;
+    d.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
+    ComPtr<IDirectDrawSurface7> primary;
+    EXPECT_EQ(dd_->CreateSurface(&d, primary.Put(), nullptr), DD_OK);
+    ComPtr<IDirectDrawClipper> clipper;
+    EXPECT_EQ(dd_->CreateClipper(0, clipper.Put(), nullptr), DD_OK);
+    EXPECT_EQ(clipper->SetHWnd(0, hwnd_), DD_OK);
+    if (!primary) return primary;
+    EXPECT_EQ(primary->SetClipper(clipper.Get()), DD_OK);
+    return primary;
+  }
   static HRESULT Fill(IDirectDrawSurface7* s, RECT r, DWORD color) {
     DDBLTFX fx{};
     fx.dwSize = kSizeDDBLTFX;
@@ -73,17 +92,8 @@ TEST_F(SdlBackendTest, TheAdapterDescribesTheRealDisplay) {
 }
 
 TEST_F(SdlBackendTest, TheWindowShowsTheDesktopUnderItsClientArea) {
-  ASSERT_EQ(dd_->SetCooperativeLevel(hwnd_, DDSCL_NORMAL), DD_OK);
-  DDSURFACEDESC2 d{};
-  d.dwSize = kSizeDDSURFACEDESC2;
-  d.dwFlags = DDSD_CAPS;
-  d.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
-  ComPtr<IDirectDrawSurface7> primary;
-  ASSERT_EQ(dd_->CreateSurface(&d, primary.Put(), nullptr), DD_OK);
-  ComPtr<IDirectDrawClipper> clipper;
-  ASSERT_EQ(dd_->CreateClipper(0, clipper.Put(), nullptr), DD_OK);
-  ASSERT_EQ(clipper->SetHWnd(0, hwnd_), DD_OK);
-  ASSERT_EQ(primary->SetClipper(clipper.Get()), DD_OK);
+  auto primary = WindowedPrimary();
+  ASSERT_TRUE(primary);
 
   int x = 0, y = 0;
   SDL_GetWindowPosition(window_, &x, &y);
@@ -97,6 +107,115 @@ TEST_F(SdlBackendTest, TheWindowShowsTheDesktopUnderItsClientArea) {
   SDL_HideWindow(window_);
   ASSERT_EQ(Fill(primary.Get(), {x, y, x + 64, y + 48}, 0x00FF00), DD_OK);
   EXPECT_EQ(Shown(0, 0), 0x0000FFu);
+}
+
+// Frames presented one after another update only what changed between them, until the window
+// system may have lost what the window showed: then the next frame is shown whole.
+TEST_F(SdlBackendTest, AFrameUpdatesWhatChangedUntilTheWindowIsExposed) {
+  auto primary = WindowedPrimary();
+  ASSERT_TRUE(primary);
+  DDSURFACEDESC2 d{};
+  d.dwSize = kSizeDDSURFACEDESC2;
+  d.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+  d.dwWidth = 64;
+  d.dwHeight = 48;
+  d.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
+  ComPtr<IDirectDrawSurface7> back;
+  ASSERT_EQ(dd_->CreateSurface(&d, back.Put(), nullptr), DD_OK);
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(window_, &x, &y);
+  const auto frame = [&](LONG left) {
+    ASSERT_EQ(Fill(back.Get(), {0, 0, 64, 48}, 0x0000FF), DD_OK);
+    ASSERT_EQ(Fill(back.Get(), {left, 10, left + 8, 18}, 0xFF0000), DD_OK);
+    RECT client{x, y, x + 64, y + 48};
+    ASSERT_EQ(primary->Blt(&client, back.Get(), nullptr, DDBLT_WAIT, nullptr), DD_OK);
+  };
+  const auto scribble = [&](int px, int py) {
+    SDL_Surface* s = SDL_GetWindowSurface(window_);
+    std::memset(static_cast<BYTE*>(s->pixels) + py * s->pitch + px * s->format->BytesPerPixel, 0x55,
+                s->format->BytesPerPixel);
+  };
+  frame(0);
+  frame(20);
+  EXPECT_EQ(Shown(2, 12), 0x0000FFu);  // where the first frame drew
+  EXPECT_EQ(Shown(22, 12), 0xFF0000u);
+  EXPECT_EQ(Shown(40, 40), 0x0000FFu);
+
+  // What the window shows outside the frames' changes is left as it is...
+  scribble(40, 40);
+  frame(30);
+  EXPECT_EQ(Shown(22, 12), 0x0000FFu);
+  EXPECT_EQ(Shown(32, 12), 0xFF0000u);
+  EXPECT_NE(Shown(40, 40), 0x0000FFu);
+  // ...until the window system may have lost it.
+  SDL_Event exposed{};
+  exposed.type = SDL_WINDOWEVENT;
+  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+  exposed.window.windowID = SDL_GetWindowID(window_);
+  SDL_PushEvent(&exposed);
+  frame(30);
+  EXPECT_EQ(Shown(40, 40), 0x0000FFu);
+  EXPECT_EQ(Shown(32, 12), 0xFF0000u);
+}
+
+// Of each area only the rows that differ are copied and reported, and only inside the area.
+TEST(CopyChangedRowsTest, CopiesAndReportsTheRowsThatDiffer) {
+  constexpr LONG kW = 8, kH = 6;
+  std::array<DWORD, kW * kH> targetPixels{}, picturePixels{};
+  std::array<WORD, kW * kH> picture16{};
+  const auto buffer = [](auto& pixels, PixelLayout layout) {
+    PixelBuffer b;
+    b.bits = reinterpret_cast<BYTE*>(pixels.data());
+    b.pitch = LONG(sizeof pixels[0]) * kW;
+    b.width = kW;
+    b.height = kH;
+    b.layout = layout;
+    return b;
+  };
+  const PixelBuffer target = buffer(targetPixels, PixelLayout::XRGB8888);
+  const PixelBuffer picture = buffer(picturePixels, PixelLayout::XRGB8888);
+  struct Case {
+    const char* name;
+    std::vector<RECT> areas;
+    std::vector<POINT> changedPixels;  // of the picture
+    POINT offset;
+    bool sixteenBits;
+    std::vector<RECT> expected;
+  };
+  const Case cases[] = {
+      {"nothing differs", {{0, 0, 8, 6}}, {}, {0, 0}, false, {}},
+      {"two rows differ", {{1, 1, 6, 5}}, {{2, 2}, {5, 3}}, {0, 0}, false, {{1, 2, 6, 4}}},
+      {"a change outside the areas", {{0, 0, 4, 2}}, {{6, 4}}, {0, 0}, false, {}},
+      {"an area inside another", {{0, 0, 8, 6}, {1, 1, 3, 3}}, {{1, 1}}, {0, 0}, false, {{0, 1, 8, 2}}},
+      {"areas past the pictures", {{-2, 4, 20, 9}}, {{0, 1}, {7, 5}}, {0, 0}, false, {{0, 5, 8, 6}}},
+      {"the picture moved", {{2, 2, 8, 6}}, {{0, 0}}, {2, 3}, false, {{2, 3, 8, 4}}},
+      {"another layout", {{1, 1, 3, 2}, {5, 4, 8, 6}}, {}, {0, 0}, true, {{1, 1, 3, 2}, {5, 4, 8, 6}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    targetPixels.fill(0x123456);
+    picturePixels.fill(0x123456);
+    picture16.fill(0);  // black, whatever the conversion's rounding
+    for (const POINT& p : c.changedPixels) picturePixels[std::size_t(p.y * kW + p.x)] = 0xABCDEF;
+    const PixelBuffer from = c.sixteenBits ? buffer(picture16, PixelLayout::RGB565) : picture;
+    std::vector<RECT> changed(c.areas.size());
+    const int n = sdl::CopyChangedRows(target, from, c.offset, c.areas, changed);
+    ASSERT_GE(n, 0);
+    changed.resize(std::size_t(n));
+    EXPECT_EQ(changed, c.expected);
+    // Inside the areas the target now shows the picture; elsewhere it is as it was.
+    for (LONG ty = 0; ty < kH; ++ty)
+      for (LONG tx = 0; tx < kW; ++tx) {
+        const LONG px = tx - c.offset.x, py = ty - c.offset.y;
+        const bool inArea = std::any_of(c.areas.begin(), c.areas.end(), [&](const RECT& a) {
+          return a.Contains(RECT{tx, ty, tx + 1, ty + 1});
+        });
+        const bool onPicture = px >= 0 && px < kW && py >= 0 && py < kH;
+        DWORD want = 0x123456;
+        if (inArea && onPicture) want = c.sixteenBits ? 0 : picturePixels[std::size_t(py * kW + px)];
+        EXPECT_EQ(targetPixels[std::size_t(ty * kW + tx)], want) << tx << "," << ty;
+      }
+  }
 }
 
 TEST_F(SdlBackendTest, FullScreenShowsTheFlippedBufferThroughItsPaletteScaled) {

@@ -1,6 +1,7 @@
 #include "input/devices/sdl/sdl_devices.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <utility>
 
@@ -26,16 +27,33 @@ bool TSdlDevice::HasFocus(HWND hwnd) const {
   return window != nullptr && SDL_GetKeyboardFocus() == window;
 }
 
-void TSdlKeyboard::ReadRaw(void* data) {
-  auto* keys = static_cast<BYTE*>(data);
-  std::memset(keys, 0, DIKEYBOARDSTATE_SIZE);
-  // On X the server's key map: it holds in the background too, and is right at once after a
-  // refocus (x11_keymap.h).
-  if (ReadX11Keyboard(Window(), keys)) return;
+namespace {
+
+void ReadSdlKeyboard(BYTE* keys) {
   int count = 0;
   const Uint8* state = SDL_GetKeyboardState(&count);
   for (const TScancodeKey& k : ScancodeKeyTable())
     if (k.Scancode < count && state[k.Scancode]) keys[k.Key] = 0x80;
+}
+
+}  // namespace
+
+void TSdlKeyboard::ReadRaw(void* data) {
+  auto* keys = static_cast<BYTE*>(data);
+  std::memset(keys, 0, DIKEYBOARDSTATE_SIZE);
+  const bool focused = HasFocus(Window());
+  sdlStateExact_ = sdlStateExact_ && focused;
+  // On X, until SDL's state is known exact, the server's key map: it holds in the background
+  // too, and is right at once after a refocus (x11_keymap.h).
+  if (!sdlStateExact_ && ReadX11Keyboard(Window(), keys)) {
+    if (focused) {
+      std::array<BYTE, DIKEYBOARDSTATE_SIZE> sdl{};
+      ReadSdlKeyboard(sdl.data());
+      sdlStateExact_ = std::memcmp(sdl.data(), keys, sdl.size()) == 0;
+    }
+    return;
+  }
+  ReadSdlKeyboard(keys);
 }
 
 TSdlMouse::TSdlMouse(TSdlSubsystemsRef sdl) : TSdlDevice(DIDEVTYPE_MOUSE, std::move(sdl)) {

@@ -40,6 +40,12 @@ class TSdlKeyboard final : public TSdlDevice {
 
  protected:
   void ReadRaw(void* data) override;
+
+ private:
+  // SDL's key state, kept from key events, is exact while the window has the focus, except for
+  // keys held across a refocus; once the server's key map matched it after the focus came,
+  // reads are spared the round trip to the server until the focus goes again.
+  bool sdlStateExact_ = false;
 };
 
 // Motion and wheel are summed from SDL's events as they are queued, from acquisition on.
