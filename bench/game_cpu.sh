@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The running game's share of one core under a real X server (a private Xvfb), window system
-# work in the program included: starts Project1 from the repository root, lets it settle, then
-# reads its user + system time from /proc over a fixed number of seconds and prints one
-# summary line. A measurement, not a test: it fails only when the game cannot be run.
+# work in the program included, beside its peer: a bare SDL2 program paced at 60 frames a
+# second that shows a small changing rectangle each frame (bench/sdl_frame_floor.cpp), the
+# least any windowed SDL2 game pays. Each is started from the repository root, left to settle,
+# then its CPU time is read from /proc over a fixed number of seconds. A measurement, not a
+# test: it fails only when a program cannot be run.
 #   bench/game_cpu.sh BUILD_DIR [SECONDS]
 set -euo pipefail
 
@@ -11,34 +13,51 @@ build="${1:-build}"
 case "$build" in /*) ;; *) build="$root/$build" ;; esac
 seconds="${2:-10}"
 game="$build/Project1"
-[ -x "$game" ] || { echo "game_cpu: $game not found; build it first" >&2; exit 1; }
+floor="$build/bench/sdl_frame_floor"
+for program in "$game" "$floor"; do
+  [ -x "$program" ] || { echo "game_cpu: $program not found; build it first" >&2; exit 1; }
+done
 cd "$root"
 
-# Inside the virtual X server.
+# Inside the virtual X server: prints "<cpu seconds> <wall seconds>" for PROGRAM showing WINDOW.
 measure() {
-  local game="$1" seconds="$2"
+  local program="$1" window="$2" seconds="$3"
   fail() { echo "game_cpu: $*" >&2; kill -KILL "$pid" 2>/dev/null; exit 1; }
-  source "$3/tests/e2e/wait_window.sh"
-  SDL_VIDEODRIVER=x11 "$game" &
+  source "$4/tests/e2e/wait_window.sh"
+  SDL_VIDEODRIVER=x11 "$program" &
   pid=$!
-  wait_window "GAME TEST" "$pid"
-  sleep 2  # start-up (loading, the first frames) is not the running game
-  # Fields 14 and 15 of /proc/PID/stat: user and system time in clock ticks. The command name
-  # (field 2) holds no spaces here.
-  ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
-  local t0 start t1 end
-  t0="$(ticks)"
+  wait_window "$window" "$pid"
+  sleep 2  # start-up (loading, the first frames) is not the running program
+  # Nanoseconds on the CPU of every thread (the first field of schedstat), where the kernel
+  # keeps it; otherwise user + system clock ticks (fields 14 and 15 of stat), which are coarse.
+  cpu() {
+    if [ -r "/proc/$pid/schedstat" ]; then
+      cat /proc/"$pid"/task/*/schedstat 2>/dev/null | awk '{ ns += $1 } END { printf "%.6f\n", ns / 1e9 }'
+    else
+      awk -v hz="$(getconf CLK_TCK)" '{ printf "%.6f\n", ($14 + $15) / hz }' "/proc/$pid/stat"
+    fi
+  }
+  local c0 start c1 end
+  c0="$(cpu)"
   start="$(date +%s.%N)"
   sleep "$seconds"
-  t1="$(ticks)"
+  c1="$(cpu)"
   end="$(date +%s.%N)"
   kill -TERM "$pid"
   wait "$pid" || true
-  awk -v t="$((t1 - t0))" -v hz="$(getconf CLK_TCK)" -v s="$start" -v e="$end" 'BEGIN {
-    wall = e - s; cpu = t / hz
-    printf "frame CPU at 60 fps under X: Project1 %.2f s of CPU in %.1f s, %.2f %% of one core (goal < 1 %%, window system work in the program included)\n", cpu, wall, 100 * cpu / wall
+  awk -v c0="$c0" -v c1="$c1" -v s="$start" -v e="$end" 'BEGIN { printf "%.6f %.3f\n", c1 - c0, e - s }'
+}
+
+both() {
+  local game_run floor_run
+  game_run="$(measure "$1" "GAME TEST" "$3" "$4")"
+  floor_run="$(measure "$2" "FRAME FLOOR" "$3" "$4")"
+  awk -v g="$game_run" -v f="$floor_run" 'BEGIN {
+    split(g, a, " "); split(f, b, " ")
+    game = 100 * a[1] / a[2]; peer = 100 * b[1] / b[2]
+    printf "frame CPU at 60 fps under X: Project1 %.2f s of CPU in %.1f s, %.2f %% of one core (goal < 1 %%, window system work in the program included); a bare SDL2 program at 60 fps %.2f %%, the game %.2f %% above it\n", a[1], a[2], game, peer, game - peer
   }'
 }
 
 bash "$root/tests/e2e/with_xvfb.sh" \
-  bash -c "$(declare -f measure)"'; measure "$@"' _ "$game" "$seconds" "$root"
+  bash -c "$(declare -f measure both)"'; both "$@"' _ "$game" "$floor" "$seconds" "$root"
