@@ -54,6 +54,12 @@ class KnownFill {
   bool SameFillAs(const KnownFill& other) const {
     return known_ && other.known_ && color_ == other.color_ && shape_ == other.shape_;
   }
+  // Whether a block of this shape holds, outside the rectangles, a colour whose raw value
+  // masked with `mask` lies in [low, high] (already masked): a colour-keyed copy from it then
+  // changes nothing outside them.
+  bool HoldsKeyed(DWORD mask, DWORD low, DWORD high, const Shape& shape) const {
+    return known_ && shape_ == shape && (color_ & mask) >= low && (color_ & mask) <= high;
+  }
   // The rectangles drawn over since the last whole fill (valid while Holds).
   const RECT* begin() const { return drawn_.data(); }
   const RECT* end() const { return drawn_.data() + count_; }
@@ -62,6 +68,11 @@ class KnownFill {
   static constexpr int kMaxRects = 6;
 
  private:
+  static RECT Around(const RECT& a, const RECT& b) {
+    return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right), std::max(a.Bottom, b.Bottom)};
+  }
+  static long long Area(const RECT& r) { return (long long)r.Width() * r.Height(); }
+
   void Add(const RECT& r) {
     if (r.IsEmpty()) return;
     for (int i = 0; i < count_; ++i)
@@ -70,13 +81,22 @@ class KnownFill {
       drawn_[count_++] = r;
       return;
     }
-    // Out of room: one rectangle around them all still covers every changed pixel.
-    RECT all = r;
-    for (const RECT& d : drawn_)
-      all = {std::min(all.Left, d.Left), std::min(all.Top, d.Top), std::max(all.Right, d.Right),
-             std::max(all.Bottom, d.Bottom)};
-    drawn_[0] = all;
-    count_ = 1;
+    // Out of room: the two rectangles (the new one among them) whose surrounding rectangle
+    // adds the least area become that one. It still covers every changed pixel, and drawings
+    // far apart (a view in one corner, a panel in another) stay apart.
+    std::array<RECT, kMaxRects + 1> all;
+    std::copy(drawn_.begin(), drawn_.end(), all.begin());
+    all[kMaxRects] = r;
+    int bestI = 0, bestJ = 1;
+    long long bestGrowth = -1;
+    for (int i = 0; i < kMaxRects + 1; ++i)
+      for (int j = i + 1; j < kMaxRects + 1; ++j) {
+        const long long growth = Area(Around(all[i], all[j])) - Area(all[i]) - Area(all[j]);
+        if (bestGrowth < 0 || growth < bestGrowth) bestGrowth = growth, bestI = i, bestJ = j;
+      }
+    all[bestI] = Around(all[bestI], all[bestJ]);
+    all[bestJ] = all[kMaxRects];
+    std::copy(all.begin(), all.begin() + kMaxRects, drawn_.begin());
   }
 
   bool known_ = false;

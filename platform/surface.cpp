@@ -143,7 +143,6 @@ HRESULT SurfaceImpl::GetDC(HDC* dc) {
   if (locked_) return DDERR_SURFACEBUSY;
   if (!layout_) return DDERR_UNSUPPORTED;  // depth buffers have no colours to draw
   PrepareWrite(false);
-  fill_.Forget();  // a device context may draw anywhere
   dc_ = CreateSurfaceDC(View());
   if (!dc_) return DDERR_GENERIC;
   *dc = dc_;
@@ -153,7 +152,8 @@ HRESULT SurfaceImpl::GetDC(HDC* dc) {
 HRESULT SurfaceImpl::ReleaseDC(HDC dc) {
   if (!dc_) return DDERR_NODC;
   if (dc != dc_) return DDERR_INVALIDPARAMS;
-  DestroySurfaceDC(std::exchange(dc_, nullptr));
+  // The context tells what it drew; nothing else can reach the pixels while it is out.
+  fill_.Drawn(DestroySurfaceDC(std::exchange(dc_, nullptr)));
   Present(Bounds());
   return DD_OK;
 }

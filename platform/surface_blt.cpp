@@ -160,6 +160,21 @@ void SurfaceImpl::FillWhole(DWORD color) {
   fill_.Filled(color, FillShape());
 }
 
+void SurfaceImpl::RecordBlit(const SurfaceImpl& src, const BlitParams& p) {
+  // A keyed copy, unstretched and unmirrored, from a surface known to hold a transparent colour
+  // outside what was drawn on it changes this surface only under those drawings. A game
+  // composing its picture from cleared, keyed layers then clears and shows only what it drew.
+  const DWORD mask = KeyMask(*src.layout_);
+  if (p.keySrc && &src != this && p.src.Width() == p.dst.Width() && p.src.Height() == p.dst.Height() &&
+      !p.mirrorLeftRight && !p.mirrorUpDown &&
+      src.fill_.HoldsKeyed(mask, p.keyLow & mask, p.keyHigh & mask, src.FillShape())) {
+    const LONG dx = p.dst.Left - p.src.Left, dy = p.dst.Top - p.src.Top;
+    for (const RECT& r : src.fill_) fill_.Drawn(r.Intersected(p.src).Translated(dx, dy).Intersected(p.clip));
+    return;
+  }
+  fill_.Drawn(p.clip);
+}
+
 HRESULT SurfaceImpl::Blt(RECT* dstRect, IDirectDrawSurface7* srcSurface, RECT* srcRect, DWORD flags, DDBLTFX* fx) {
   if (HRESULT hr = device_->Fault("Blt"); FAILED(hr)) return hr;
   if (flags & ~kSupportedBltFlags) return DDERR_UNSUPPORTED;
@@ -228,7 +243,7 @@ HRESULT SurfaceImpl::Blt(RECT* dstRect, IDirectDrawSurface7* srcSurface, RECT* s
   src->Settle();
   PrepareWrite(false);
   vorn::plat::Blit(View(), src->View(), p);
-  fill_.Drawn(clip);
+  RecordBlit(*src, p);
   Present(clip);
   return DD_OK;
 }

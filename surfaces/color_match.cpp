@@ -44,14 +44,17 @@ DWORD TVornGenSurface::ColorMatch(TColor Color) {
   DDSURFACEDESC2 desc{};
   desc.dwSize = kSizeDDSURFACEDESC2;
   DWORD value = 0;
-  if (CheckResult(FSurface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr),
+  // Only the pixel is locked, and only to be read: a game asks for its colours every frame, and
+  // a lock of the whole surface would count as drawing on all of it.
+  RECT origin{0, 0, 1, 1};
+  if (CheckResult(FSurface->Lock(&origin, &desc, DDLOCK_WAIT | DDLOCK_READONLY, nullptr),
                   "ColorMatchに失敗しました、サーフェスがロックできません") == DD_OK) {
     // The low dwRGBBitCount bits of the first word: only the bytes of one pixel are read, so a
     // surface narrower than four bytes is not read past its end.
     const DWORD bits = desc.ddpfPixelFormat.dwRGBBitCount;
     value = ReadLittleEndian(static_cast<const BYTE*>(desc.lpSurface), bits >= 32 ? 4 : (bits + 7) / 8);
     if (bits < 32) value &= (DWORD(1) << bits) - 1;
-    FSurface->Unlock(nullptr);
+    FSurface->Unlock(&origin);
   }
   DrawAtOrigin(FSurface.Get(), saved, nullptr);
   return value;

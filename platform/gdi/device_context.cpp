@@ -79,15 +79,17 @@ HDC CreateSurfaceDC(const PixelBuffer& buffer) {
 
 HDC CreateDisplayDC() { return Make(PixelBuffer{}, true); }
 
-void DestroySurfaceDC(HDC dc) {
+RECT DestroySurfaceDC(HDC dc) {
   ContextTable& table = Table();
   ContextMap::node_type node = table.live.extract(dc);
-  if (node.empty()) return;
+  if (node.empty()) return {};
   // Blank until reused: the objects it selected are let go now, so they can be deleted.
   HDC__* blank = node.mapped().get();
+  const RECT drawn = blank->target.Drawn();
   std::destroy_at(blank);
   std::construct_at(blank, PixelBuffer{}, false);
   table.spare.push_back(std::move(node));
+  return drawn;
 }
 
 namespace gdi {

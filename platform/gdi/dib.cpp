@@ -159,6 +159,7 @@ BOOL BitBlt(HDC hdst, int x, int y, int width, int height, HDC hsrc, int xSrc, i
   const Span xs = Clip(x, std::max(width, 0), dst.Width(), xSrc, src.Width());
   const Span ys = Clip(y, std::max(height, 0), dst.Height(), ySrc, src.Height());
   if (xs.first == xs.end || ys.first == ys.end) return TRUE;
+  dst.Touched({LONG(xs.first), LONG(ys.first), LONG(xs.end), LONG(ys.end)});
 
   const vorn::plat::PixelBuffer& db = dst.Buffer();
   const vorn::plat::PixelBuffer& sb = src.Buffer();

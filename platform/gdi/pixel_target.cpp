@@ -31,6 +31,7 @@ void PixelTarget::Fill(RECT rect, DWORD raw) const {
   const LONG left = std::max<LONG>(rect.Left, 0), right = std::min(rect.Right, buf_.width);
   const LONG top = std::max<LONG>(rect.Top, 0), bottom = std::min(rect.Bottom, buf_.height);
   if (left >= right || top >= bottom) return;
+  Touched({left, top, right, bottom});
   for (LONG y = top; y < bottom; ++y) {
     BYTE* p = At(left, y);
     if (bpp_ == 1) {

@@ -2,6 +2,7 @@
 // of a context, so that a colour is stored the same way whichever call draws it.
 #pragma once
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/pixel_buffer.h"
@@ -27,10 +28,22 @@ class PixelTarget {
     std::memcpy(&v, At(x, y), bpp_);  // little-endian: the low bytes are the pixel
     return v;
   }
-  void Write(LONG x, LONG y, DWORD raw) const { std::memcpy(At(x, y), &raw, bpp_); }
+  void Write(LONG x, LONG y, DWORD raw) const {
+    std::memcpy(At(x, y), &raw, bpp_);
+    Touched({x, y, x + 1, y + 1});
+  }
 
   // Fills the part of the half-open rectangle that lies inside the buffer.
   void Fill(RECT rect, DWORD raw) const;
+
+  // Every pixel written since the target was made lies in Drawn(): the surface behind a context
+  // learns from it what its drawing changed. Writers that bypass Write and Fill report here.
+  void Touched(const RECT& r) const {
+    drawn_ = drawn_.IsEmpty() ? r
+                              : RECT{std::min(drawn_.Left, r.Left), std::min(drawn_.Top, r.Top),
+                                     std::max(drawn_.Right, r.Right), std::max(drawn_.Bottom, r.Bottom)};
+  }
+  const RECT& Drawn() const { return drawn_; }
 
  private:
   BYTE* At(LONG x, LONG y) const { return buf_.Row(y) + static_cast<std::intptr_t>(x) * bpp_; }
@@ -38,6 +51,7 @@ class PixelTarget {
   PixelBuffer buf_;
   const PALETTEENTRY* palette_;  // Pal8 only
   int bpp_;
+  mutable RECT drawn_{};  // drawing through a const target is still drawing
 };
 
 }  // namespace vorn::plat::gdi

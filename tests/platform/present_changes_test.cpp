@@ -154,7 +154,7 @@ TEST_F(PresentChangesTest, EveryChangedPixelIsNamed) {
        }},
       {"a partial fill", true, true, [&](int f) { RECT r{f, f, f + 30, f + 2}; Fill(back_.Get(), &r, kInk); }},
       {"a write through a lock", true, true, [&](int f) { lockWrite(300 - f, 200 + f); }},
-      {"a pixel through a device context", true, false,
+      {"a pixel through a device context", true, true,
        [&](int f) {
          HDC dc = nullptr;
          ASSERT_EQ(back_->GetDC(&dc), DD_OK);

@@ -100,6 +100,27 @@ TEST_F(RefillTest, AWholeFillReachesEveryPixelDrawnSinceTheLastOne) {
          SetPixel(dc, 62, 1, RGB(0xE0, 0xD0, 0xC0));
          ASSERT_EQ(s->ReleaseDC(dc), DD_OK);
        }},
+      {"copy between device contexts",
+       [&](auto* s) {
+         auto other = Offscreen(8, 8);
+         ASSERT_EQ(Fill(other.Get(), nullptr, kInk), DD_OK);
+         HDC dc = nullptr, from = nullptr;
+         ASSERT_EQ(s->GetDC(&dc), DD_OK);
+         ASSERT_EQ(other->GetDC(&from), DD_OK);
+         BitBlt(dc, 50, 30, 8, 8, from, 0, 0, SRCCOPY);
+         ASSERT_EQ(other->ReleaseDC(from), DD_OK);
+         ASSERT_EQ(s->ReleaseDC(dc), DD_OK);
+       }},
+      {"keyed copy of a layer cleared to its key",
+       [&](auto* s) {
+         auto layer = Offscreen(16, 16);
+         ASSERT_EQ(Fill(layer.Get(), nullptr, 0x000001), DD_OK);
+         RECT drawn{2, 3, 6, 7};
+         ASSERT_EQ(Fill(layer.Get(), &drawn, kInk), DD_OK);
+         DDCOLORKEY key{1, 1};
+         ASSERT_EQ(layer->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
+         Blt(s, {40, 20, 56, 36}, layer.Get(), DDBLT_KEYSRC);
+       }},
       {"whole fill of another colour", [&](auto* s) { ASSERT_EQ(Fill(s, nullptr, kInk), DD_OK); }},
   };
   for (const Case& c : cases) {
