@@ -7,6 +7,7 @@
 
 #include "platform/adapter.h"
 #include "platform/blit/blit.h"
+#include "platform/blit/pixel_io.h"
 #include "platform/ddraw.h"
 #include "platform/known_fill.h"
 
@@ -140,6 +141,17 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
     if (caps_ & DDSCAPS_PRIMARYSURFACE) PresentPrimary(dirty);
   }
   void PresentPrimary(const RECT& dirty);
+  // Blt after the fault check: every case, each check in the order the callers see.
+  HRESULT BltChecked(RECT* dstRect, IDirectDrawSurface7* srcSurface, RECT* srcRect, DWORD flags, DDBLTFX* fx);
+  // The blit a game makes most, decided by a few tests and drawn at once: an unscaled copy from
+  // another surface of the same layout, keyed by the source's own key or not, inside both
+  // surfaces, where neither is lost, locked, in a device context, waiting to be zeroed or part
+  // of what a primary shows, and the destination is neither a primary nor clipped. Every such
+  // call would pass BltChecked's checks and draw the same pixels; false, having changed
+  // nothing, for any other call.
+  bool BltStraight(const RECT* dstRect, IDirectDrawSurface7* srcSurface, const RECT* srcRect, DWORD flags);
+  // Neither lost, locked, in a device context, waiting to be zeroed nor showing a kept frame.
+  bool Settled() const { return layout_ && !lost_ && !Busy() && !zeroPending_ && !shown_.pending; }
   HRESULT BltChecks(const SurfaceImpl* src) const {
     if (!layout_ || (src && !src->layout_)) return DDERR_UNSUPPORTED;  // no depth blits
     if (lost_ || (src && src->lost_)) return DDERR_SURFACELOST;
@@ -197,6 +209,10 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
   HDC dc_ = nullptr;
   bool hasSrcKey_ = false;
   DDCOLORKEY srcKey_{};
+  // The source key as the blitter tests it, worked out when it is set; srcKeysAny_ is false for
+  // a key that covers no pixel.
+  blit_detail::KeyRange srcKeyTest_{};
+  bool srcKeysAny_ = false;
   Held<ClipperImpl> clipper_;
   Held<PaletteImpl> palette_;
   Held<SurfaceImpl> backBuffer_;           // flip chain, implicit

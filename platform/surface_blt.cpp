@@ -3,6 +3,7 @@
 #include <typeinfo>
 
 #include "platform/blit/blit.h"
+#include "platform/blit/blit_small.h"
 #include "platform/objects.h"
 
 namespace vorn::plat {
@@ -132,8 +133,53 @@ void SurfaceImpl::FillWhole(DWORD color) {
   fill_.Filled(color, FillShape());
 }
 
+[[gnu::always_inline]] inline bool SurfaceImpl::BltStraight(const RECT* dstRect, IDirectDrawSurface7* srcSurface,
+                                                            const RECT* srcRect, DWORD flags) {
+  // Flags that read no effects record and change nothing but the key.
+  if ((flags & ~(DDBLT_KEYSRC | DDBLT_WAIT | DDBLT_DONOTWAIT)) || !dstRect || !srcRect) return false;
+  SurfaceImpl* src = Own(srcSurface);
+  if (!src || src == this || !Settled() || !src->Settled() || shownBy_ || clipper_ ||
+      (caps_ & DDSCAPS_PRIMARYSURFACE) || *src->layout_ != *layout_)
+    return false;
+  const RECT d = *dstRect;
+  const RECT s = *srcRect;
+  // Inside their surfaces, so the sizes below cannot overflow; equal and positive sizes also
+  // mean both are ordered and not empty.
+  if (!Bounds().Contains(d) || !src->Bounds().Contains(s) || d.Width() != s.Width() || d.Height() != s.Height() ||
+      d.Width() <= 0 || d.Height() <= 0)
+    return false;
+  const bool keyed = (flags & DDBLT_KEYSRC) != 0;
+  if (keyed && !src->hasSrcKey_) return false;
+  const blit_detail::KeyRange* key = keyed && src->srcKeysAny_ ? &src->srcKeyTest_ : nullptr;
+
+  const int bpp = Info(*layout_).bytesPerPixel;
+  if (IsSmallRow(d.Width(), bpp)) {
+    BlitSmall({memory_.data() + std::ptrdiff_t(d.Top) * pitch_ + std::ptrdiff_t(d.Left) * bpp, pitch_,
+               src->memory_.data() + std::ptrdiff_t(s.Top) * src->pitch_ + std::ptrdiff_t(s.Left) * bpp, src->pitch_,
+               d.Width(), d.Height()},
+              bpp, key);
+  } else {
+    BlitParams p;
+    p.src = s;
+    p.dst = d;
+    p.clip = d;
+    p.keySrc = keyed;
+    p.keyLow = src->srcKey_.dwColorSpaceLowValue;
+    p.keyHigh = src->srcKey_.dwColorSpaceHighValue;
+    vorn::plat::Blit(View(), src->View(), p);
+  }
+  fill_.Drawn(d);
+  return true;
+}
+
 HRESULT SurfaceImpl::Blt(RECT* dstRect, IDirectDrawSurface7* srcSurface, RECT* srcRect, DWORD flags, DDBLTFX* fx) {
   if (HRESULT hr = device_->Fault("Blt"); FAILED(hr)) return hr;
+  if (BltStraight(dstRect, srcSurface, srcRect, flags)) return DD_OK;
+  return BltChecked(dstRect, srcSurface, srcRect, flags, fx);
+}
+
+HRESULT SurfaceImpl::BltChecked(RECT* dstRect, IDirectDrawSurface7* srcSurface, RECT* srcRect, DWORD flags,
+                                DDBLTFX* fx) {
   if (flags & ~kSupportedBltFlags) return DDERR_UNSUPPORTED;
   if ((flags & kFxFlags) && (!fx || fx->dwSize != kSizeDDBLTFX)) return DDERR_INVALIDPARAMS;
   const bool fill = (flags & DDBLT_COLORFILL) != 0;
