@@ -99,6 +99,14 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
   HRESULT IsLost() override;
   HRESULT Restore() override;
 
+  // The blit a game makes most, decided by a few tests and drawn at once: an unscaled copy from
+  // another surface of the same layout, keyed by the source's own key or not, inside both
+  // surfaces, where neither is lost, locked, in a device context, waiting to be zeroed or part
+  // of what a primary shows, and the destination is neither a primary nor clipped. Every such
+  // call would pass Blt's checks after its fault check and draw the same pixels; false, having
+  // changed nothing, for any other call.
+  bool BltStraight(const RECT& dstRect, IDirectDrawSurface7* srcSurface, const RECT& srcRect, DWORD flags);
+
   // The back buffer of a flip chain, made with its front buffer.
   void AttachBackBuffer(SurfaceImpl* back);
   // Puts the buffer that was the primary at creation back in front (shows the desktop's picture).
@@ -143,13 +151,8 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
   void PresentPrimary(const RECT& dirty);
   // Blt after the fault check: every case, each check in the order the callers see.
   HRESULT BltChecked(RECT* dstRect, IDirectDrawSurface7* srcSurface, RECT* srcRect, DWORD flags, DDBLTFX* fx);
-  // The blit a game makes most, decided by a few tests and drawn at once: an unscaled copy from
-  // another surface of the same layout, keyed by the source's own key or not, inside both
-  // surfaces, where neither is lost, locked, in a device context, waiting to be zeroed or part
-  // of what a primary shows, and the destination is neither a primary nor clipped. Every such
-  // call would pass BltChecked's checks and draw the same pixels; false, having changed
-  // nothing, for any other call.
-  bool BltStraight(const RECT* dstRect, IDirectDrawSurface7* srcSurface, const RECT* srcRect, DWORD flags);
+  // BltStraight's blits whose rows are too long to copy in place, through the blitter's routines.
+  void BltStraightRows(const RECT& d, const SurfaceImpl& src, const RECT& s, bool keyed);
   // Neither lost, locked, in a device context, waiting to be zeroed nor showing a kept frame.
   bool Settled() const { return layout_ && !lost_ && !Busy() && !zeroPending_ && !shown_.pending; }
   HRESULT BltChecks(const SurfaceImpl* src) const {
@@ -194,6 +197,9 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
   DWORD height_;
   DDPIXELFORMAT format_;
   std::optional<PixelLayout> layout_;
+  // What every blit asks, reached without going through the device and its adapter.
+  FaultInjector& faults_ = device_->adapter->Faults();
+  int bytesPerPixel_ = layout_ ? Info(*layout_).bytesPerPixel : 0;
   DWORD videoBytes_;
   LONG pitch_;
   PixelMemory memory_;

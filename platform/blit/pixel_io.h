@@ -71,7 +71,7 @@ inline bool KeysAny(DWORD low, DWORD high, PixelLayout srcLayout) {
 // One row a pixel at a time, keyed: where the key covers the source pixel the destination
 // pixel stays as it is.
 template <int Bpp>
-inline void KeyRow(BYTE* dst, const BYTE* src, LONG count, const KeyRange& key) {
+[[gnu::always_inline]] inline void KeyRow(BYTE* dst, const BYTE* src, LONG count, const KeyRange& key) {
   for (LONG k = 0; k < count; ++k, dst += Bpp, src += Bpp) {
     const DWORD v = LoadPixel<Bpp>(src);
     if (!key.Keyed(v)) StorePixel<Bpp>(dst, v);
