@@ -256,9 +256,12 @@ TEST_F(BltTest, RepeatedSmallBlitsSeeEveryChangeBetweenCalls) {
   auto src = Offscreen(4, 4, PixelLayout::RGB565);
   auto dst = Offscreen(4, 4, PixelLayout::RGB565);
   DDSURFACEDESC2 d = Desc();
-  ASSERT_EQ(src->Lock(nullptr, &d, DDLOCK_WAIT, nullptr), DD_OK);
-  static_cast<WORD*>(d.lpSurface)[0] = 0x1111;
-  src->Unlock(nullptr);
+  const auto setSourcePixel = [&](WORD v) {
+    ASSERT_EQ(src->Lock(nullptr, &d, DDLOCK_WAIT, nullptr), DD_OK);
+    static_cast<WORD*>(d.lpSurface)[0] = v;
+    src->Unlock(nullptr);
+  };
+  setSourcePixel(0x1111);
   RECT to{1, 1, 2, 2}, from{0, 0, 1, 1};
   const auto blit = [&](IDirectDrawSurface7* onto = nullptr) {
     return (onto ? onto : dst.Get())->Blt(&to, src.Get(), &from, DDBLT_WAIT | DDBLT_KEYSRC, nullptr);
@@ -301,9 +304,7 @@ TEST_F(BltTest, RepeatedSmallBlitsSeeEveryChangeBetweenCalls) {
   ASSERT_EQ(dst->Restore(), DD_OK);
   EXPECT_EQ(blit(), DDERR_SURFACELOST);  // the source is still lost
   ASSERT_EQ(src->Restore(), DD_OK);
-  ASSERT_EQ(src->Lock(nullptr, &d, DDLOCK_WAIT, nullptr), DD_OK);
-  static_cast<WORD*>(d.lpSurface)[0] = 0x3333;
-  src->Unlock(nullptr);
+  setSourcePixel(0x3333);
   ASSERT_EQ(blit(), DD_OK);
   EXPECT_EQ(Pixel(dst.Get(), 1, 1), 0x3333u);
 
@@ -314,17 +315,13 @@ TEST_F(BltTest, RepeatedSmallBlitsSeeEveryChangeBetweenCalls) {
   ASSERT_TRUE(chain.back);
   auto sheet = Offscreen(4, 4, PixelLayout::RGB565);
   src = std::move(sheet);  // made in the new mode's format
-  ASSERT_EQ(src->Lock(nullptr, &d, DDLOCK_WAIT, nullptr), DD_OK);
-  static_cast<WORD*>(d.lpSurface)[0] = 0x4444;
-  src->Unlock(nullptr);
+  setSourcePixel(0x4444);
   ASSERT_EQ(src->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
   ASSERT_EQ(blit(chain.back.Get()), DD_OK);
   ASSERT_EQ(chain.front->Flip(nullptr, DDFLIP_WAIT), DD_OK);
   EXPECT_EQ(Pixel(chain.front.Get(), 1, 1), 0x4444u);
   EXPECT_EQ(Pixel(chain.back.Get(), 1, 1), 0u);
-  ASSERT_EQ(src->Lock(nullptr, &d, DDLOCK_WAIT, nullptr), DD_OK);
-  static_cast<WORD*>(d.lpSurface)[0] = 0x5555;
-  src->Unlock(nullptr);
+  setSourcePixel(0x5555);
   ASSERT_EQ(blit(chain.back.Get()), DD_OK);
   EXPECT_EQ(Pixel(chain.back.Get(), 1, 1), 0x5555u);
   EXPECT_EQ(Pixel(chain.front.Get(), 1, 1), 0x4444u);
