@@ -100,6 +100,8 @@ class FaultInjector {
   /// DD_OK, or the code of a rule that has come due (which is then used up). Every platform call
   /// asks, so the common case (nothing armed) is decided inline.
   HRESULT Check(std::string_view operation) { return rules_.empty() ? DD_OK : CheckRules(operation); }
+  /// Whether any rule is armed, so that Check might fail a call (asking uses nothing up).
+  bool Armed() const { return !rules_.empty(); }
   /// Keeps an extra reference until the injector goes, so the owner's release reports it.
   void KeepReference(IUnknown* object);
   /// Disarms every rule and lets go of the kept references.

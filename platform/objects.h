@@ -8,6 +8,7 @@
 
 #include "platform/adapter.h"
 #include "platform/blit/blit.h"
+#include "platform/blit/pixel_io.h"
 #include "platform/ddraw.h"
 #include "platform/known_fill.h"
 
@@ -99,6 +100,14 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
   HRESULT IsLost() override;
   HRESULT Restore() override;
 
+  // The blit a game makes most, decided by a few tests and drawn at once: an unscaled copy from
+  // another surface of the same layout, keyed by the source's own key or not, inside both
+  // surfaces, where neither is lost, locked, in a device context, waiting to be zeroed or part
+  // of what a primary shows, and the destination is neither a primary nor clipped. Every such
+  // call would pass Blt's checks after its fault check and draw the same pixels; false, having
+  // changed nothing, for any other call.
+  bool BltStraight(const RECT& dstRect, IDirectDrawSurface7* srcSurface, const RECT& srcRect, DWORD flags);
+
   // The back buffer of a flip chain, made with its front buffer.
   void AttachBackBuffer(SurfaceImpl* back);
   // Puts the buffer that was the primary at creation back in front (shows the desktop's picture).
@@ -141,6 +150,13 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
     if (caps_ & DDSCAPS_PRIMARYSURFACE) PresentPrimary(dirty);
   }
   void PresentPrimary(const RECT& dirty);
+  // Blt after the fault check: every case, each check in the order the callers see.
+  HRESULT BltChecked(RECT* dstRect, IDirectDrawSurface7* srcSurface, RECT* srcRect, DWORD flags, DDBLTFX* fx);
+  // BltStraight's blits whose rows are too long to copy in place, through the blitter's routines;
+  // records what they drew.
+  void BltStraightRows(const RECT& d, const SurfaceImpl& src, const RECT& s, bool keyed);
+  // Neither lost, locked, in a device context, waiting to be zeroed nor showing a kept frame.
+  bool Settled() const { return layout_ && !lost_ && !Busy() && !zeroPending_ && !shown_.pending; }
   HRESULT BltChecks(const SurfaceImpl* src) const {
     if (!layout_ || (src && !src->layout_)) return DDERR_UNSUPPORTED;  // no depth blits
     if (lost_ || (src && src->lost_)) return DDERR_SURFACELOST;
@@ -187,6 +203,9 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
   DWORD height_;
   DDPIXELFORMAT format_;
   std::optional<PixelLayout> layout_;
+  // What every blit asks, reached without going through the device and its adapter.
+  FaultInjector& faults_ = device_->adapter->Faults();
+  int bytesPerPixel_ = layout_ ? Info(*layout_).bytesPerPixel : 0;
   DWORD videoBytes_;
   LONG pitch_;
   PixelMemory memory_;
@@ -202,6 +221,10 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
   HDC dc_ = nullptr;
   bool hasSrcKey_ = false;
   DDCOLORKEY srcKey_{};
+  // The source key as the blitter tests it, worked out when it is set; srcKeysAny_ is false for
+  // a key that covers no pixel.
+  blit_detail::KeyRange srcKeyTest_{};
+  bool srcKeysAny_ = false;
   Held<ClipperImpl> clipper_;
   Held<PaletteImpl> palette_;
   Held<SurfaceImpl> backBuffer_;           // flip chain, implicit

@@ -169,6 +169,8 @@ HRESULT SurfaceImpl::SetColorKey(DWORD flags, DDCOLORKEY* key) {
     const DWORD low = key->dwColorSpaceLowValue & PixelMask();
     const DWORD high = (flags & DDCKEY_COLORSPACE) ? key->dwColorSpaceHighValue & PixelMask() : low;
     srcKey_ = {low, high};
+    srcKeyTest_ = blit_detail::MaskedKey(low, high, layout_.value_or(PixelLayout::XRGB8888));
+    srcKeysAny_ = blit_detail::KeysAny(low, high, layout_.value_or(PixelLayout::XRGB8888));
   }
   return DD_OK;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "platform/blt_call.h"
 #include "surfaces/gen_surface.h"
 
 namespace {
@@ -58,6 +59,32 @@ bool ClipPair(TRect& D, TRect& S, const TRect& Area) {
          Axis(D.Top, D.Bottom, S.Top, S.Bottom, C.Top, C.Bottom, dHeight, sHeight);
 }
 
+// Blt's way for rectangles to be cut or reflected first, and for the primary surface. Kept out
+// of Blt, so that the common call passes straight on.
+[[gnu::noinline]] HRESULT BltCut(TVornGenSurface& Dest, TVornGenSurface* Source, const TRect& DestRect, const TRect& SrcRect, DWORD Flags,
+               DDBLTFX* Fx) {
+  TRect D = DestRect;
+  TRect S = SrcRect;
+  IDirectDrawSurface7* src = Source ? Source->FSurface.Get() : nullptr;
+
+  // The primary surface shows the screen: the platform clips it to the window itself.
+  if (Dest.FOwner && Dest.FOwner->Primary.get() == &Dest) return Dest.FSurface->Blt(&D, src, &S, Flags, Fx);
+
+  const TRect ClipArea = Dest.FUseClip ? Dest.FClipRect : TRect{0, 0, Dest.FWidth, Dest.FHeight};
+  if (!ClipPair(D, S, ClipArea)) return DD_OK;
+
+  // The caller names the part of the mirror image it wants; reflect it into the source's own
+  // coordinates. Only the single mirror values are adjusted, as the platform expects.
+  if (Fx && Source) {
+    if (Fx->dwDDFX == DDBLTFX_MIRRORLEFTRIGHT) {
+      S = {Sub32(Source->FWidth, S.Right), S.Top, Sub32(Source->FWidth, S.Left), S.Bottom};
+    } else if (Fx->dwDDFX == DDBLTFX_MIRRORUPDOWN) {
+      S = {S.Left, Sub32(Source->FHeight, S.Bottom), S.Right, Sub32(Source->FHeight, S.Top)};
+    }
+  }
+  return Dest.FSurface->Blt(&D, src, &S, Flags, Fx);
+}
+
 }  // namespace
 
 void NormalizeRect(TRect& R) { Normalize(R); }
@@ -70,31 +97,19 @@ bool ClipRects(TRect& D, TRect& S, const TRect& ClipRect) { return ClipPair(D, S
 
 HRESULT TVornGenSurface::Blt(TVornGenSurface* Source, const TRect& DestRect, const TRect& SrcRect, DWORD Flags,
                              DDBLTFX* Fx) {
-  TRect D = DestRect;
-  TRect S = SrcRect;
-  const TRect ClipArea = FUseClip ? FClipRect : TRect{0, 0, FWidth, FHeight};
-  IDirectDrawSurface7* src = Source ? Source->FSurface.Get() : nullptr;
   // A surface without its platform surface (released with its display) has nothing to draw on.
   if (!FSurface) return DDERR_INVALIDOBJECT;
-
-  // The primary surface shows the screen: the platform clips it to the window itself.
-  if (FOwner && FOwner->Primary.get() == this) return FSurface->Blt(&D, src, &S, Flags, Fx);
-
-  // Mostly the rectangles are in order and the destination lies inside the clip area: nothing
-  // to cut, and the general clipping is skipped.
-  const bool uncut = D.IsOrdered() && S.IsOrdered() && ClipArea.Contains(D);
-  if (!uncut && !ClipPair(D, S, ClipArea)) return DD_OK;
-
-  // The caller names the part of the mirror image it wants; reflect it into the source's own
-  // coordinates. Only the single mirror values are adjusted, as the platform expects.
-  if (Fx && Source) {
-    if (Fx->dwDDFX == DDBLTFX_MIRRORLEFTRIGHT) {
-      S = {Sub32(Source->FWidth, S.Right), S.Top, Sub32(Source->FWidth, S.Left), S.Bottom};
-    } else if (Fx->dwDDFX == DDBLTFX_MIRRORUPDOWN) {
-      S = {S.Left, Sub32(Source->FHeight, S.Bottom), S.Right, Sub32(Source->FHeight, S.Top)};
-    }
-  }
-  return FSurface->Blt(&D, src, &S, Flags, Fx);
+  IDirectDrawSurface7* src = Source ? Source->FSurface.Get() : nullptr;
+  // Mostly the rectangles are in order, the destination lies inside the clip area and no mirror
+  // is asked for: nothing to cut or reflect, so the rectangles reach the platform as given (on
+  // the primary surface too, which always gets them so).
+  const bool mirror = Fx && Source && (Fx->dwDDFX == DDBLTFX_MIRRORLEFTRIGHT || Fx->dwDDFX == DDBLTFX_MIRRORUPDOWN);
+  const bool inside = FUseClip ? FClipRect.Contains(DestRect)
+                               : DestRect.Left >= 0 && DestRect.Top >= 0 && DestRect.Right <= FWidth &&
+                                     DestRect.Bottom <= FHeight;
+  if (!mirror && inside && DestRect.IsOrdered() && SrcRect.IsOrdered())
+    return vorn::plat::BltCall(FSurface.Get(), DestRect, src, SrcRect, Flags, Fx);
+  return BltCut(*this, Source, DestRect, SrcRect, Flags, Fx);
 }
 
 void TVornGenSurface::FillRect(const TRect& Rect, DWORD Color) {

@@ -52,15 +52,10 @@ class SourceWalk {
 inline RECT ClipToDestination(const BlitParams& p) { return p.clip.Intersected(p.dst); }
 
 // The key as the kernels test it, masked to the source layout. Only meaningful when KeyActive.
-inline KeyRange MakeKey(const BlitParams& p, PixelLayout srcLayout) {
-  const DWORD mask = KeyMask(srcLayout);
-  const DWORD low = p.keyLow & mask;
-  return {mask, low, (p.keyHigh & mask) - low};
-}
+inline KeyRange MakeKey(const BlitParams& p, PixelLayout srcLayout) { return MaskedKey(p.keyLow, p.keyHigh, srcLayout); }
 
 inline bool KeyActive(const BlitParams& p, PixelLayout srcLayout) {
-  const DWORD mask = KeyMask(srcLayout);
-  return p.keySrc && (p.keyLow & mask) <= (p.keyHigh & mask);
+  return p.keySrc && KeysAny(p.keyLow, p.keyHigh, srcLayout);
 }
 
 // Whether columns need the source-column table (stretched or mirrored) rather than a straight run.

@@ -10,10 +10,7 @@ namespace vorn::plat::blit_detail {
 
 template <int Bpp>
 void KeyRowPortable(BYTE* dst, const BYTE* src, LONG count, const KeyRange& key) {
-  for (LONG k = 0; k < count; ++k, dst += Bpp, src += Bpp) {
-    const DWORD v = LoadPixel<Bpp>(src);
-    if (!key.Keyed(v)) StorePixel<Bpp>(dst, v);
-  }
+  KeyRow<Bpp>(dst, src, count, key);
 }
 template void KeyRowPortable<1>(BYTE*, const BYTE*, LONG, const KeyRange&);
 template void KeyRowPortable<2>(BYTE*, const BYTE*, LONG, const KeyRange&);

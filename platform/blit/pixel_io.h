@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "platform/blit/blit.h"
 #include "platform/pixel_buffer.h"
 
 namespace vorn::plat::blit_detail {
@@ -53,5 +54,28 @@ struct KeyRange {
 
   bool Keyed(DWORD raw) const { return (raw & mask) - low <= span; }
 };
+
+// The raw key range [low, high] of a source layout as the routines test it, masked to the
+// layout's meaningful bits. Only meaningful when KeysAny.
+inline KeyRange MaskedKey(DWORD low, DWORD high, PixelLayout srcLayout) {
+  const DWORD mask = KeyMask(srcLayout);
+  return {mask, low & mask, (high & mask) - (low & mask)};
+}
+
+// Whether the range keys any pixel: one whose masked ends are reversed keys nothing.
+inline bool KeysAny(DWORD low, DWORD high, PixelLayout srcLayout) {
+  const DWORD mask = KeyMask(srcLayout);
+  return (low & mask) <= (high & mask);
+}
+
+// One row a pixel at a time, keyed: where the key covers the source pixel the destination
+// pixel stays as it is.
+template <int Bpp>
+[[gnu::always_inline]] inline void KeyRow(BYTE* dst, const BYTE* src, LONG count, const KeyRange& key) {
+  for (LONG k = 0; k < count; ++k, dst += Bpp, src += Bpp) {
+    const DWORD v = LoadPixel<Bpp>(src);
+    if (!key.Keyed(v)) StorePixel<Bpp>(dst, v);
+  }
+}
 
 }  // namespace vorn::plat::blit_detail

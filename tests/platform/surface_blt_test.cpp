@@ -1,5 +1,9 @@
 // Blits and fills through the surface: refusals, clipping to a clipper's window on the primary
 // surface, keys and effects flags, presentation, and no allocation on the per-frame paths.
+#include <random>
+#include <vector>
+
+#include "platform/blit/blit.h"
 #include "tests/platform/platform_fixture.h"
 #include "tests/support/allocation_counter.h"
 
@@ -175,6 +179,152 @@ TEST_F(BltTest, AFrameInTheWindowStaysOnThePrimaryWhateverItsSourceDoesNext) {
       EXPECT_EQ(Pixel(primary.Get(), kClient.Left - 1, kClient.Top), 0u);  // never drawn
       EXPECT_EQ(Pixel(primary.Get(), kClient.Right, kClient.Bottom - 1), 0u);
     }
+}
+
+// Raw pixels of a whole surface, row after row, through a lock.
+std::vector<BYTE> Pixels(IDirectDrawSurface7* s, LONG& pitch) {
+  DDSURFACEDESC2 d{};
+  d.dwSize = kSizeDDSURFACEDESC2;
+  EXPECT_EQ(s->Lock(nullptr, &d, DDLOCK_WAIT | DDLOCK_READONLY, nullptr), DD_OK);
+  pitch = d.lPitch;
+  const auto* p = static_cast<const BYTE*>(d.lpSurface);
+  std::vector<BYTE> bytes(p, p + std::size_t(d.lPitch) * d.dwHeight);
+  s->Unlock(nullptr);
+  return bytes;
+}
+
+void Scribble(IDirectDrawSurface7* s, std::mt19937& rng) {
+  DDSURFACEDESC2 d{};
+  d.dwSize = kSizeDDSURFACEDESC2;
+  ASSERT_EQ(s->Lock(nullptr, &d, DDLOCK_WAIT, nullptr), DD_OK);
+  auto* p = static_cast<BYTE*>(d.lpSurface);
+  // Few distinct values, so that keys meet pixels.
+  for (std::size_t i = 0; i < std::size_t(d.lPitch) * d.dwHeight; ++i) p[i] = BYTE(rng() % 3 * 0x41);
+  s->Unlock(nullptr);
+}
+
+// Unscaled copies of every size class (single pixels, rows too short for a vector, longer rows),
+// keyed or not, in every layout, draw what the generic routine draws for the same blit.
+TEST_F(BltTest, UnscaledCopiesDrawWhatTheGenericRoutineDraws) {
+  struct Case {
+    RECT dst, src;
+    bool keyed;
+    DWORD flags, low, high;  // DDCKEY_ flags and range of the source key
+  };
+  const Case cases[] = {
+      {{5, 5, 6, 6}, {2, 1, 3, 2}, true, DDCKEY_SRCBLT, 0x41414141, 0},
+      {{0, 0, 3, 2}, {4, 3, 7, 5}, true, DDCKEY_SRCBLT, 0, 0},
+      {{1, 2, 4, 4}, {0, 0, 3, 2}, false, DDCKEY_SRCBLT, 0, 0},
+      {{3, 1, 12, 7}, {0, 1, 9, 7}, true, DDCKEY_SRCBLT | DDCKEY_COLORSPACE, 0, 0x41414141},
+      {{2, 0, 4, 3}, {6, 4, 8, 7}, true, DDCKEY_SRCBLT | DDCKEY_COLORSPACE, 0x82828282, 0},  // keys nothing
+      {{0, 0, 16, 8}, {0, 0, 16, 8}, false, DDCKEY_SRCBLT, 0, 0},
+  };
+  std::mt19937 rng(3);
+  for (int l = 0; l < kPixelLayoutCount; ++l)
+    for (const Case& c : cases) {
+      const auto layout = PixelLayout(l);
+      auto src = Offscreen(16, 8, layout);
+      auto dst = Offscreen(16, 8, layout);
+      Scribble(src.Get(), rng);
+      Scribble(dst.Get(), rng);
+      DDCOLORKEY key{c.low, c.high};
+      ASSERT_EQ(src->SetColorKey(c.flags, &key), DD_OK);
+      DDCOLORKEY stored{};
+      src->GetColorKey(DDCKEY_SRCBLT, &stored);
+
+      LONG srcPitch = 0, dstPitch = 0;
+      std::vector<BYTE> srcBytes = Pixels(src.Get(), srcPitch);
+      std::vector<BYTE> expected = Pixels(dst.Get(), dstPitch);
+      BlitParams p;
+      p.src = c.src;
+      p.dst = c.dst;
+      p.clip = c.dst;
+      p.keySrc = c.keyed;
+      p.keyLow = stored.dwColorSpaceLowValue;
+      p.keyHigh = stored.dwColorSpaceHighValue;
+      BlitGeneric({expected.data(), dstPitch, 16, 8, layout}, {srcBytes.data(), srcPitch, 16, 8, layout}, p);
+
+      RECT d = c.dst, s = c.src;
+      ASSERT_EQ(dst->Blt(&d, src.Get(), &s, DDBLT_WAIT | (c.keyed ? DDBLT_KEYSRC : 0), nullptr), DD_OK);
+      EXPECT_EQ(Pixels(dst.Get(), dstPitch), expected) << "layout " << l << " dst " << d.Left << "," << d.Top;
+    }
+}
+
+// A blit that could be drawn at once still sees every change between two calls: the key, a
+// lock or device context, a lost or restored surface, an armed fault, swapped flip buffers.
+TEST_F(BltTest, RepeatedSmallBlitsSeeEveryChangeBetweenCalls) {
+  auto src = Offscreen(4, 4, PixelLayout::RGB565);
+  auto dst = Offscreen(4, 4, PixelLayout::RGB565);
+  DDSURFACEDESC2 d = Desc();
+  const auto setSourcePixel = [&](WORD v) {
+    ASSERT_EQ(src->Lock(nullptr, &d, DDLOCK_WAIT, nullptr), DD_OK);
+    static_cast<WORD*>(d.lpSurface)[0] = v;
+    src->Unlock(nullptr);
+  };
+  setSourcePixel(0x1111);
+  RECT to{1, 1, 2, 2}, from{0, 0, 1, 1};
+  const auto blit = [&](IDirectDrawSurface7* onto = nullptr) {
+    return (onto ? onto : dst.Get())->Blt(&to, src.Get(), &from, DDBLT_WAIT | DDBLT_KEYSRC, nullptr);
+  };
+
+  EXPECT_EQ(blit(), DDERR_NOCOLORKEY);
+  DDCOLORKEY key{0x2222, 0x2222};
+  ASSERT_EQ(src->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
+  ASSERT_EQ(Fill(dst.Get(), nullptr, 0xABCD), DD_OK);
+  ASSERT_EQ(blit(), DD_OK);
+  EXPECT_EQ(Pixel(dst.Get(), 1, 1), 0x1111u);
+  key = {0x1111, 0x1111};  // now the pixel is keyed out
+  ASSERT_EQ(src->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
+  ASSERT_EQ(Fill(dst.Get(), nullptr, 0xABCD), DD_OK);
+  ASSERT_EQ(blit(), DD_OK);
+  EXPECT_EQ(Pixel(dst.Get(), 1, 1), 0xABCDu);
+  ASSERT_EQ(src->SetColorKey(DDCKEY_SRCBLT, nullptr), DD_OK);
+  EXPECT_EQ(blit(), DDERR_NOCOLORKEY);
+  key = {0x2222, 0x2222};
+  ASSERT_EQ(src->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
+
+  for (IDirectDrawSurface7* locked : {src.Get(), dst.Get()}) {
+    ASSERT_EQ(locked->Lock(nullptr, &d, DDLOCK_WAIT, nullptr), DD_OK);
+    EXPECT_EQ(blit(), DDERR_SURFACEBUSY);
+    locked->Unlock(nullptr);
+    HDC dc = nullptr;
+    ASSERT_EQ(locked->GetDC(&dc), DD_OK);
+    EXPECT_EQ(blit(), DDERR_SURFACEBUSY);
+    locked->ReleaseDC(dc);
+  }
+  ASSERT_EQ(blit(), DD_OK);
+
+  adapter_->Faults().FailCall("Blt", 2, DDERR_GENERIC);
+  EXPECT_EQ(blit(), DD_OK);
+  EXPECT_EQ(blit(), DDERR_GENERIC);
+  EXPECT_EQ(blit(), DD_OK);
+
+  adapter_->LoseSurfaces(false);
+  EXPECT_EQ(blit(), DDERR_SURFACELOST);
+  ASSERT_EQ(dst->Restore(), DD_OK);
+  EXPECT_EQ(blit(), DDERR_SURFACELOST);  // the source is still lost
+  ASSERT_EQ(src->Restore(), DD_OK);
+  setSourcePixel(0x3333);
+  ASSERT_EQ(blit(), DD_OK);
+  EXPECT_EQ(Pixel(dst.Get(), 1, 1), 0x3333u);
+
+  // A flip hands the back buffer the other block of memory: the next blit lands in that one.
+  ASSERT_EQ(dd_->SetCooperativeLevel(kWindow, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
+  ASSERT_EQ(dd_->SetDisplayMode(640, 480, 16, 0, 0), DD_OK);
+  FlipChain chain = MakeFlipChain(dd_.Get(), DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX);
+  ASSERT_TRUE(chain.back);
+  auto sheet = Offscreen(4, 4, PixelLayout::RGB565);
+  src = std::move(sheet);  // made in the new mode's format
+  setSourcePixel(0x4444);
+  ASSERT_EQ(src->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
+  ASSERT_EQ(blit(chain.back.Get()), DD_OK);
+  ASSERT_EQ(chain.front->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+  EXPECT_EQ(Pixel(chain.front.Get(), 1, 1), 0x4444u);
+  EXPECT_EQ(Pixel(chain.back.Get(), 1, 1), 0u);
+  setSourcePixel(0x5555);
+  ASSERT_EQ(blit(chain.back.Get()), DD_OK);
+  EXPECT_EQ(Pixel(chain.back.Get(), 1, 1), 0x5555u);
+  EXPECT_EQ(Pixel(chain.front.Get(), 1, 1), 0x4444u);
 }
 
 TEST_F(BltTest, LocksBlitsAndFillsAllocateNothing) {

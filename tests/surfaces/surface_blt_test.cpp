@@ -191,10 +191,14 @@ TEST_F(SurfaceBltTest, BltToBackBufferClipsToTheWholeBackBuffer) {
 TEST_F(SurfaceBltTest, PlatformFailuresComeBackUnchangedAndUnlogged) {
   auto dst = Wrapper(32, 32, PixelLayout::RGB565);
   auto src = Wrapper(16, 16, PixelLayout::RGB565);
+  src->SetColorKey(0);  // a keyed copy that would pass every check: only the fault refuses it
   ClearLog();
-  machine_.Adapter().Faults().FailCall("Blt", 1, DDERR_SURFACEBUSY);
   DDBLTFX fx = Fx();
-  EXPECT_EQ(dst->Blt(src.get(), {0, 0, 16, 16}, {0, 0, 16, 16}, kWaitKeySrc, &fx), DDERR_SURFACEBUSY);
+  for (const TRect& r : {TRect{0, 0, 16, 16}, TRect{3, 4, 4, 5}}) {
+    machine_.Adapter().Faults().FailCall("Blt", 1, DDERR_SURFACEBUSY);
+    EXPECT_EQ(dst->Blt(src.get(), r, r, kWaitKeySrc, &fx), DDERR_SURFACEBUSY);
+    EXPECT_EQ(dst->Blt(src.get(), r, r, kWaitKeySrc, &fx), DD_OK);
+  }
   EXPECT_TRUE(Messages().empty());
 }
 
