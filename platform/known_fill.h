@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "platform/wintypes.h"
 
@@ -75,8 +76,12 @@ class KnownFill {
 
   void Add(const RECT& r) {
     if (r.IsEmpty()) return;
+    // The rectangle holding r goes last, where the next call for the same place looks first.
     for (int i = 0; i < count_; ++i)
-      if (drawn_[i].Contains(r)) return;
+      if (drawn_[i].Contains(r)) {
+        std::swap(drawn_[i], drawn_[count_ - 1]);
+        return;
+      }
     if (count_ < kMaxRects) {
       drawn_[count_++] = r;
       return;
@@ -96,6 +101,8 @@ class KnownFill {
       }
     all[bestI] = Around(all[bestI], all[bestJ]);
     all[bestJ] = all[kMaxRects];
+    // What covers r now goes last: the joined pair if r was in it, else r itself.
+    std::swap(all[bestJ == kMaxRects ? bestI : bestJ], all[kMaxRects - 1]);
     std::copy(all.begin(), all.begin() + kMaxRects, drawn_.begin());
   }
 
