@@ -14,6 +14,7 @@
 #include <array>
 #include <utility>
 
+#include "platform/blit/pixel_io.h"
 #include "platform/wintypes.h"
 
 namespace vorn::plat {
@@ -55,23 +56,19 @@ class KnownFill {
   bool SameFillAs(const KnownFill& other) const {
     return known_ && other.known_ && color_ == other.color_ && shape_ == other.shape_;
   }
-  // Whether a block of this shape holds, outside the rectangles, a colour whose raw value
-  // masked with `mask` lies in [low, high] (already masked): a colour-keyed copy from it then
-  // changes nothing outside them.
-  bool HoldsKeyed(DWORD mask, DWORD low, DWORD high, const Shape& shape) const {
-    return known_ && shape_ == shape && (color_ & mask) >= low && (color_ & mask) <= high;
+  // Whether a block of this shape holds, outside the rectangles, a colour the key covers: a
+  // copy keyed with it then changes nothing outside them.
+  bool HoldsKeyed(const blit_detail::KeyRange& key, const Shape& shape) const {
+    return known_ && shape_ == shape && key.Keyed(color_);
   }
   // The rectangles drawn over since the last whole fill (valid while Holds).
   const RECT* begin() const { return drawn_.data(); }
   const RECT* end() const { return drawn_.data() + count_; }
 
- // The most rectangles a record holds.
+  // The most rectangles a record holds.
   static constexpr int kMaxRects = 6;
 
  private:
-  static RECT Around(const RECT& a, const RECT& b) {
-    return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right), std::max(a.Bottom, b.Bottom)};
-  }
   static long long Area(const RECT& r) { return (long long)r.Width() * r.Height(); }
 
   void Add(const RECT& r) {
@@ -96,10 +93,10 @@ class KnownFill {
     long long bestGrowth = -1;
     for (int i = 0; i < kMaxRects + 1; ++i)
       for (int j = i + 1; j < kMaxRects + 1; ++j) {
-        const long long growth = Area(Around(all[i], all[j])) - Area(all[i]) - Area(all[j]);
+        const long long growth = Area(all[i].United(all[j])) - Area(all[i]) - Area(all[j]);
         if (bestGrowth < 0 || growth < bestGrowth) bestGrowth = growth, bestI = i, bestJ = j;
       }
-    all[bestI] = Around(all[bestI], all[bestJ]);
+    all[bestI] = all[bestI].United(all[bestJ]);
     all[bestJ] = all[kMaxRects];
     // What covers r now goes last: the joined pair if r was in it, else r itself.
     std::swap(all[bestJ == kMaxRects ? bestI : bestJ], all[kMaxRects - 1]);

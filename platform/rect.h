@@ -31,6 +31,10 @@ struct TRect {
   constexpr TRect Intersected(const TRect& o) const {
     return {std::max(Left, o.Left), std::max(Top, o.Top), std::min(Right, o.Right), std::min(Bottom, o.Bottom)};
   }
+  /// The smallest rectangle around both (of ordered, non-empty rectangles).
+  constexpr TRect United(const TRect& o) const {
+    return {std::min(Left, o.Left), std::min(Top, o.Top), std::max(Right, o.Right), std::max(Bottom, o.Bottom)};
+  }
   /// Whether r's edges lie within this rectangle's.
   constexpr bool Contains(const TRect& r) const {
     return r.Left >= Left && r.Top >= Top && r.Right <= Right && r.Bottom <= Bottom;
@@ -46,6 +50,7 @@ struct TRect {
 static_assert(std::is_trivially_copyable_v<TRect> && std::is_standard_layout_v<TRect> && sizeof(TRect) == 16);
 static_assert(TRect{0, 0, 10, 10}.Intersected({5, -5, 20, 5}) == TRect{5, 0, 10, 5});
 static_assert(TRect{0, 0, 10, 10}.Intersected({10, 0, 20, 10}).IsEmpty());
+static_assert(TRect{0, 0, 10, 10}.United({5, -5, 20, 5}) == TRect{0, -5, 20, 10});
 static_assert(TRect{0, 0, 10, 10}.Contains({0, 0, 10, 10}) && !TRect{0, 0, 10, 10}.Contains({-1, 0, 5, 5}));
 
 /// @}

@@ -168,10 +168,10 @@ void SurfaceImpl::RecordBlit(const SurfaceImpl& src, const BlitParams& p) {
   // A keyed copy, unstretched and unmirrored, from a surface known to hold a transparent colour
   // outside what was drawn on it changes this surface only under those drawings. A game
   // composing its picture from cleared, keyed layers then clears and shows only what it drew.
-  const DWORD mask = KeyMask(*src.layout_);
+  const PixelLayout layout = *src.layout_;
   if (p.keySrc && &src != this && p.src.Width() == p.dst.Width() && p.src.Height() == p.dst.Height() &&
-      !p.mirrorLeftRight && !p.mirrorUpDown &&
-      src.fill_.HoldsKeyed(mask, p.keyLow & mask, p.keyHigh & mask, src.FillShape())) {
+      !p.mirrorLeftRight && !p.mirrorUpDown && blit_detail::KeysAny(p.keyLow, p.keyHigh, layout) &&
+      src.fill_.HoldsKeyed(blit_detail::MaskedKey(p.keyLow, p.keyHigh, layout), src.FillShape())) {
     const LONG dx = p.dst.Left - p.src.Left, dy = p.dst.Top - p.src.Top;
     for (const RECT& r : src.fill_) fill_.Drawn(r.Intersected(p.src).Translated(dx, dy).Intersected(p.clip));
     return;

@@ -59,6 +59,11 @@ bool ClipPair(TRect& D, TRect& S, const TRect& Area) {
          Axis(D.Top, D.Bottom, S.Top, S.Bottom, C.Top, C.Bottom, dHeight, sHeight);
 }
 
+// Where blits onto the surface are clipped: its clip rectangle, or the whole surface.
+TRect ClipArea(const TVornGenSurface& Dest) {
+  return Dest.FUseClip ? Dest.FClipRect : TRect{0, 0, Dest.FWidth, Dest.FHeight};
+}
+
 // Blt's way for rectangles to be cut or reflected first, and for the primary surface. Kept out
 // of Blt, so that the common call passes straight on.
 [[gnu::noinline]] HRESULT BltCut(TVornGenSurface& Dest, TVornGenSurface* Source, const TRect& DestRect, const TRect& SrcRect, DWORD Flags,
@@ -70,8 +75,7 @@ bool ClipPair(TRect& D, TRect& S, const TRect& Area) {
   // The primary surface shows the screen: the platform clips it to the window itself.
   if (Dest.FOwner && Dest.FOwner->Primary.get() == &Dest) return Dest.FSurface->Blt(&D, src, &S, Flags, Fx);
 
-  const TRect ClipArea = Dest.FUseClip ? Dest.FClipRect : TRect{0, 0, Dest.FWidth, Dest.FHeight};
-  if (!ClipPair(D, S, ClipArea)) return DD_OK;
+  if (!ClipPair(D, S, ClipArea(Dest))) return DD_OK;
 
   // The caller names the part of the mirror image it wants; reflect it into the source's own
   // coordinates. Only the single mirror values are adjusted, as the platform expects.
@@ -104,10 +108,7 @@ HRESULT TVornGenSurface::Blt(TVornGenSurface* Source, const TRect& DestRect, con
   // is asked for: nothing to cut or reflect, so the rectangles reach the platform as given (on
   // the primary surface too, which always gets them so).
   const bool mirror = Fx && Source && (Fx->dwDDFX == DDBLTFX_MIRRORLEFTRIGHT || Fx->dwDDFX == DDBLTFX_MIRRORUPDOWN);
-  const bool inside = FUseClip ? FClipRect.Contains(DestRect)
-                               : DestRect.Left >= 0 && DestRect.Top >= 0 && DestRect.Right <= FWidth &&
-                                     DestRect.Bottom <= FHeight;
-  if (!mirror && inside && DestRect.IsOrdered() && SrcRect.IsOrdered())
+  if (!mirror && ClipArea(*this).Contains(DestRect) && DestRect.IsOrdered() && SrcRect.IsOrdered())
     return vorn::plat::BltCall(FSurface.Get(), DestRect, src, SrcRect, Flags, Fx);
   return BltCut(*this, Source, DestRect, SrcRect, Flags, Fx);
 }

@@ -2,7 +2,6 @@
 // of a context, so that a colour is stored the same way whichever call draws it.
 #pragma once
 
-#include <algorithm>
 #include <cstring>
 
 #include "platform/pixel_buffer.h"
@@ -38,11 +37,7 @@ class PixelTarget {
 
   // Every pixel written since the target was made lies in Drawn(): the surface behind a context
   // learns from it what its drawing changed. Writers that bypass Write and Fill report here.
-  void Touched(const RECT& r) const {
-    drawn_ = drawn_.IsEmpty() ? r
-                              : RECT{std::min(drawn_.Left, r.Left), std::min(drawn_.Top, r.Top),
-                                     std::max(drawn_.Right, r.Right), std::max(drawn_.Bottom, r.Bottom)};
-  }
+  void Touched(const RECT& r) const { drawn_ = drawn_.IsEmpty() ? r : drawn_.United(r); }
   const RECT& Drawn() const { return drawn_; }
 
  private:
