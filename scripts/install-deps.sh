@@ -10,6 +10,8 @@ set -euo pipefail
 run_packages=(
   build-essential cmake pkg-config
   libsdl2-dev libx11-dev
+  # windowed presents through memory shared with the X server
+  libxcb-shm0-dev
   libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-dejavu-core
   # the headless `make run`: a virtual X server and its screenshot
   xvfb xauth xdotool imagemagick x11-utils

@@ -11,6 +11,7 @@
 
 #include "platform/blit/blit.h"
 #include "platform/dderr.h"
+#include "platform/sdl/x11_presenter.h"
 
 namespace vorn::plat::sdl {
 
@@ -42,44 +43,19 @@ std::optional<PixelBuffer> Target(SDL_Surface* surface) {
   return target;
 }
 
-// Holds the window surface's pixels while they are written.
-class SurfaceLock {
- public:
-  explicit SurfaceLock(SDL_Surface* s) : surface_(s), locked_(!SDL_MUSTLOCK(s) || SDL_LockSurface(s) == 0) {}
-  ~SurfaceLock() {
-    if (locked_ && SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
-  }
-  SurfaceLock(const SurfaceLock&) = delete;
-  SurfaceLock& operator=(const SurfaceLock&) = delete;
-  explicit operator bool() const { return locked_; }
-
- private:
-  SDL_Surface* surface_;
-  bool locked_;
-};
-
 SDL_Rect ToSdl(const RECT& r) { return {r.Left, r.Top, r.Width(), r.Height()}; }
 
-// Copies src (in the picture's coordinates) onto dst of the window surface and shows that
-// part; false when nothing could be shown.
-bool ShowOnWindow(SDL_Window* window, SDL_Surface* surface, const PixelBuffer& picture, const RECT& src,
-                  const RECT& dst) {
-  const auto target = Target(surface);
-  if (!target) return false;
-  const RECT clip = dst.Intersected({0, 0, surface->w, surface->h});
-  if (clip.IsEmpty() || src.IsEmpty()) return false;
-  {
-    const SurfaceLock lock(surface);
-    if (!lock) return false;
-    BlitParams p;
-    p.src = src;
-    p.dst = dst;
-    p.clip = clip;
-    Blit(*target, picture, p);
-  }
-  const SDL_Rect shown = ToSdl(clip);
-  SDL_UpdateWindowSurfaceRects(window, &shown, 1);
-  return true;
+// Copies src of the picture onto dst of the target, scaled when their sizes differ; returns the
+// part of the target written, empty when nothing was.
+RECT DrawOnto(const PixelBuffer& target, const PixelBuffer& picture, const RECT& src, const RECT& dst) {
+  const RECT clip = dst.Intersected({0, 0, target.width, target.height});
+  if (clip.IsEmpty() || src.IsEmpty()) return {};
+  BlitParams p;
+  p.src = src;
+  p.dst = dst;
+  p.clip = clip;
+  Blit(target, picture, p);
+  return clip;
 }
 
 }  // namespace
@@ -162,6 +138,35 @@ bool SdlBackend::Placement(HWND window, WindowPlacement& placement) const {
   return true;
 }
 
+X11Presenter* SdlBackend::PresenterFor(HWND window, SDL_Window* w) {
+  if (window != x11Window_) {
+    x11_ = X11Presenter::ForWindow(w);
+    x11Window_ = window;
+  }
+  return x11_.get();
+}
+
+std::optional<PixelBuffer> SdlBackend::WindowPixels(HWND window, SDL_Window* w, int width, int height) {
+  if (X11Presenter* x11 = PresenterFor(window, w)) {
+    if (auto picture = x11->Picture(width, height)) return picture;
+    x11_.reset();  // failed for good: SDL's window surface from now on
+  }
+  // SDL's window surfaces never need locking: they are never run-length encoded.
+  SDL_Surface* surface = SDL_GetWindowSurface(w);
+  return surface ? Target(surface) : std::nullopt;
+}
+
+void SdlBackend::Show(SDL_Window* w, std::span<const RECT> rects) {
+  if (x11_) {
+    x11_->Show(rects);
+    return;
+  }
+  std::array<SDL_Rect, kMostChanges> shown;
+  const auto end = std::transform(rects.begin(), rects.begin() + std::ptrdiff_t(std::min(rects.size(), shown.size())),
+                                  shown.begin(), ToSdl);
+  if (end != shown.begin()) SDL_UpdateWindowSurfaceRects(w, shown.data(), int(end - shown.begin()));
+}
+
 void SdlBackend::PresentDesktop(HWND window, const PixelBuffer& picture, POINT origin, const RECT& dirty,
                                 const PresentChanges& changes) {
   // Whatever happens below, the window holds an earlier present in full only if it shows this one.
@@ -172,28 +177,24 @@ void SdlBackend::PresentDesktop(HWND window, const PixelBuffer& picture, POINT o
   const RECT part = dirty.Intersected(place.client).Intersected(onDesktop);
   if (part.IsEmpty()) return;
   SDL_Window* w = WindowOf(window);
-  SDL_Surface* surface = SDL_GetWindowSurface(w);
-  if (!surface) return;
-  const WindowImage now{window, surface, surface->w, surface->h, place.client, changes.id};
+  const auto target = WindowPixels(window, w, place.client.Width(), place.client.Height());
+  if (!target) return;
+  const WindowImage now{window, target->bits, target->width, target->height, place.client, changes.id};
   const POINT toWindow{-place.client.Left, -place.client.Top};
   std::array<RECT, kMostChanges> areas, changed;
+  int n = 0;
   if (changes.since != 0 && changes.since == before.id && now.SameWindowAs(before) && changes.rects.size() <= areas.size()) {
-    // The surface still holds present `since`: only the changes are copied, and of them only
-    // the rows that differ are sent to the server. A frame that changed nothing sends nothing.
-    const auto target = Target(surface);
-    const SurfaceLock lock(surface);
-    if (!target || !lock) return;
+    // The pixels still hold present `since`: only the changes are copied, and of them only the
+    // rows that differ are sent to the server. A frame that changed nothing sends nothing.
     const auto end = std::transform(changes.rects.begin(), changes.rects.end(), areas.begin(),
                                     [&](const RECT& r) { return r.Intersected(part).Translated(toWindow.x, toWindow.y); });
-    const int n = CopyChangedRows(*target, picture, {origin.x + toWindow.x, origin.y + toWindow.y},
-                                  {areas.begin(), end}, changed);
-    std::array<SDL_Rect, kMostChanges> rects;
-    std::transform(changed.begin(), changed.begin() + n, rects.begin(), ToSdl);
-    if (n > 0) SDL_UpdateWindowSurfaceRects(w, rects.data(), n);
-  } else if (!ShowOnWindow(w, surface, picture, part.Translated(-origin.x, -origin.y),
-                           part.Translated(toWindow.x, toWindow.y))) {
-    return;
+    n = CopyChangedRows(*target, picture, {origin.x + toWindow.x, origin.y + toWindow.y}, {areas.begin(), end}, changed);
+  } else {
+    changed[0] = DrawOnto(*target, picture, part.Translated(-origin.x, -origin.y), part.Translated(toWindow.x, toWindow.y));
+    if (changed[0].IsEmpty()) return;
+    n = 1;
   }
+  Show(w, {changed.begin(), std::size_t(n)});
   shown_ = now;
 }
 
@@ -239,8 +240,10 @@ void SdlBackend::PresentFullScreen(HWND window, const PixelBuffer& front) {
   int width = 0, height = 0;
   SDL_GetWindowSize(w, &width, &height);
   shown_ = {};
-  SDL_Surface* surface = SDL_GetWindowSurface(w);
-  if (surface) ShowOnWindow(w, surface, front, {0, 0, front.width, front.height}, {0, 0, width, height});
+  const auto target = WindowPixels(window, w, width, height);
+  if (!target) return;
+  const RECT shown = DrawOnto(*target, front, {0, 0, front.width, front.height}, {0, 0, width, height});
+  if (!shown.IsEmpty()) Show(w, {&shown, 1});
 }
 
 AdapterConfig ConfigFromDisplay() {

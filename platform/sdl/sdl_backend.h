@@ -1,7 +1,9 @@
 /// \file
 /// The SDL2 backend: the platform objects shown in real windows.
 /// Implements: window placement from SDL (client area position and size, shown or minimised);
-/// in a window, the part of the desktop under the client area copied into the window surface;
+/// in a window, the part of the desktop under the client area shown in the window: on X through
+/// memory shared with the server, without waiting for it (X11Presenter), otherwise through SDL's
+/// window surface; of a present that names its changes, only the rows that changed;
 /// full screen in a real display mode of the asked size where the display offers one, otherwise
 /// at the desktop size with the picture scaled; 8-bit pictures shown through their palette;
 /// the display taken away (video-memory surfaces lost) when the full-screen window loses the
@@ -20,13 +22,17 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "platform/adapter.h"
 
 struct SDL_Surface;
+struct SDL_Window;
 
 namespace vorn::plat::sdl {
+
+class X11Presenter;
 
 /// The backend of real windows. InstallDisplayAdapter makes and installs it; the display
 /// component does that itself when no adapter is installed.
@@ -52,20 +58,30 @@ class SdlBackend final : public Backend {
  private:
   // The changes a present may name and still be shown through them.
   static constexpr std::size_t kMostChanges = 16;
-  // What the window's surface holds: present `id`, shown in full.
+  // What the pixels a windowed present writes hold: present `id`, shown in full.
   struct WindowImage {
     HWND window = NullHWND;
-    SDL_Surface* surface = nullptr;
+    const BYTE* bits = nullptr;
     int width = 0, height = 0;
     RECT client{};
     std::uint64_t id = 0;
     bool SameWindowAs(const WindowImage& o) const {
-      return window == o.window && surface == o.surface && width == o.width && height == o.height && client == o.client;
+      return window == o.window && bits == o.bits && width == o.width && height == o.height && client == o.client;
     }
   };
 
+  // The window's presenter on X, made at its first present; null where there is none.
+  X11Presenter* PresenterFor(HWND window, SDL_Window* w);
+  // The pixels a present of the window writes, of its client size: the presenter's picture on
+  // X, otherwise SDL's window surface.
+  std::optional<PixelBuffer> WindowPixels(HWND window, SDL_Window* w, int width, int height);
+  // Sends the rectangles written: through the presenter, or else SDL's window surface.
+  void Show(SDL_Window* w, std::span<const RECT> rects);
+
   HWND fullScreenWindow_ = NullHWND;
   WindowImage shown_;
+  std::unique_ptr<X11Presenter> x11_;
+  HWND x11Window_ = NullHWND;  // the window x11_ was made for (or tried for)
 };
 
 /// Copies into `target` the pixels of each area (target coordinates, clipped to both pictures)

@@ -6,13 +6,12 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <functional>
 #include <string>
-#include <thread>
 
 #include "input/devices/dinput.h"
 #include "input/devices/dinput_keys.h"
 #include "input/devices/sdl/sdl_input.h"
+#include "tests/e2e/within_5s.h"
 
 // Last: Xlib's macros (None, Bool, Status, ...) must not meet our headers.
 #include <SDL.h>
@@ -22,16 +21,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Polls until done() (pumping SDL's events in between), for at most 5 s.
-bool Within5s(const std::function<bool()>& done) {
-  const auto end = std::chrono::steady_clock::now() + 5s;
-  while (std::chrono::steady_clock::now() < end) {
-    SDL_PumpEvents();
-    if (done()) return true;
-    std::this_thread::sleep_for(10ms);
-  }
-  return false;
-}
+using vorn::test::Within5s;
 
 bool Xdotool(const std::string& args) { return std::system(("xdotool " + args).c_str()) == 0; }
 
