@@ -1,11 +1,13 @@
 // Window procedures, windows, the posted-message queue, timers and invalidation. Single
 // threaded: everything runs on the thread of the message loop.
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <deque>
 #include <map>
 #include <memory>
+#include <span>
 #include <utility>
 
 #include "framework/messages.h"
@@ -238,17 +240,24 @@ int PumpOnce() {
   }
 
   // A due timer gets one tick and is rescheduled from the moment it was taken, so ticks that
-  // fall due while a handler runs collapse into the one pending tick.
-  std::vector<std::pair<HWND, UINT>> due;
+  // fall due while a handler runs collapse into the one pending tick. The keys are taken before
+  // the handlers run (they may kill or set timers), in chunks of fixed room so that a frame's
+  // tick allocates nothing; a pass takes no more ticks than there were timers.
   const auto now = Clock::now();
-  for (const auto& [key, t] : s.timers)
-    if (t.due <= now) due.push_back(key);
-  for (const auto& key : due) {
-    auto it = s.timers.find(key);
-    if (it == s.timers.end()) continue;
-    it->second.due = Clock::now() + it->second.interval;
-    Dispatch(key.first, WM_TIMER, key.second, 0);
-    n++;
+  for (std::size_t left = s.timers.size(); left > 0;) {
+    std::array<std::pair<HWND, UINT>, 16> due;
+    std::size_t count = 0;
+    for (const auto& [key, t] : s.timers)
+      if (t.due <= now && count < std::min(due.size(), left)) due[count++] = key;
+    if (count == 0) break;
+    left -= count;
+    for (const auto& key : std::span(due.data(), count)) {
+      auto it = s.timers.find(key);
+      if (it == s.timers.end()) continue;
+      it->second.due = Clock::now() + it->second.interval;
+      Dispatch(key.first, WM_TIMER, key.second, 0);
+      n++;
+    }
   }
   return n;
 }

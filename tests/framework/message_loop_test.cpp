@@ -9,6 +9,7 @@
 #include "framework/exceptions.h"
 #include "framework/form.h"
 #include "framework/timer.h"
+#include "tests/support/allocation_counter.h"
 
 namespace {
 
@@ -68,6 +69,30 @@ TEST_F(LoopTest, TicksThatFallDueDuringASlowHandlerCollapseIntoOne) {
   app.ProcessMessages();
   EXPECT_EQ(ticks, 2);  // the next one is an interval away
   EXPECT_FALSE(overlapped);
+}
+
+TEST_F(LoopTest, ATickAllocatesNothingAndEveryDueTimerTicks) {
+  // A game's frame is a timer tick: the loop's own part of it takes no memory.
+  int ticks = 0;
+  timer->SetInterval(1);
+  timer->SetOnTimer([&](TObject*) { ticks++; });
+  ASSERT_TRUE(RunUntil([&] { return ticks == 2; }));
+  const long before = AllocationCount();
+  ASSERT_TRUE(RunUntil([&] { return ticks == 6; }));
+  EXPECT_EQ(AllocationCount(), before);
+
+  // More timers due at once than one pass takes: each still ticks once.
+  timer->SetEnabled(false);
+  constexpr int kTimers = 40;
+  int counts[kTimers] = {};
+  for (int& count : counts) {
+    TTimer* t = CreateComponent<TTimer>(form);
+    t->SetInterval(100);
+    t->SetOnTimer([&count](TObject*) { count++; });
+  }
+  std::this_thread::sleep_for(120ms);
+  app.ProcessMessages();
+  for (int i = 0; i < kTimers; ++i) EXPECT_EQ(counts[i], 1) << "timer " << i;
 }
 
 TEST_F(LoopTest, DisabledOrZeroIntervalOrUnassignedTimerDoesNotTick) {
