@@ -30,10 +30,10 @@ template <int Bpp>
   // Flags that read no effects record and change nothing but the key. Both surfaces' state is
   // one compare (see StraightState). An armed fault rule decides in Blt whether this call fails.
   SurfaceImpl* src = Own(srcSurface);
+  assert(straight_ == StraightState() && (!src || src->straight_ == src->StraightState()));
   if ((flags & ~(DDBLT_KEYSRC | DDBLT_WAIT | DDBLT_DONOTWAIT)) || !src || src == this ||
       straight_ != (src->straight_ | kStraightTarget) || faults_.Armed())
     return false;
-  assert(straight_ == StraightState() && src->straight_ == src->StraightState());
   // Read once, edge by edge: the rectangles may be anywhere, so the compiler would read them again.
   const LONG dl = dstRect.Left, dt = dstRect.Top, dr = dstRect.Right, db = dstRect.Bottom;
   const LONG sl = srcRect.Left, st = srcRect.Top, sr = srcRect.Right, sb = srcRect.Bottom;
