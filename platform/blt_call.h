@@ -4,6 +4,7 @@
 
 #include <cassert>
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/blit/blit_small.h"
 #include "platform/objects.h"
@@ -11,17 +12,17 @@
 namespace vorn::plat {
 
 template <int Bpp>
-[[gnu::always_inline]] inline void SurfaceImpl::DrawStraight(const RECT& d, const SurfaceImpl& src, LONG sl, LONG st,
-                                                             bool keyed) {
-  const LONG w = d.Right - d.Left, h = d.Bottom - d.Top;
-  if (!IsSmallRow(w, Bpp)) {
-    BltStraightRows(d, src, {sl, st, sl + w, st + h}, keyed);  // records what it drew
+[[gnu::always_inline]] inline void SurfaceImpl::DrawStraight(StraightCopy c, const RECT& dstRect, const SurfaceImpl& src,
+                                                             const RECT& srcRect, bool keyed) {
+  if (!IsSmallRow(c.width, Bpp)) {
+    BltStraightRows(dstRect, src, srcRect, keyed);  // records what it drew
     return;
   }
-  BlitSmall<Bpp>({memory_.data() + std::ptrdiff_t(d.Top) * pitch_ + std::ptrdiff_t(d.Left) * Bpp, pitch_,
-                  src.memory_.data() + std::ptrdiff_t(st) * src.pitch_ + std::ptrdiff_t(sl) * Bpp, src.pitch_, w, h},
+  BlitSmall<Bpp>({memory_.data() + std::ptrdiff_t(c.dstY) * pitch_ + std::ptrdiff_t(c.dstX) * Bpp, pitch_,
+                  src.memory_.data() + std::ptrdiff_t(c.srcY) * src.pitch_ + std::ptrdiff_t(c.srcX) * Bpp, src.pitch_,
+                  c.width, c.height},
                  keyed && src.srcKeysAny_ ? &src.srcKeyTest_ : nullptr);
-  fill_.Drawn(d);
+  fill_.Drawn(RECT{c.dstX, c.dstY, c.dstX + c.width, c.dstY + c.height});
 }
 
 [[gnu::always_inline]] inline bool SurfaceImpl::BltStraight(const RECT& area, const RECT& dstRect,
@@ -34,27 +35,30 @@ template <int Bpp>
   if ((flags & ~(DDBLT_KEYSRC | DDBLT_WAIT | DDBLT_DONOTWAIT)) || !src || src == this ||
       straight_ != (src->straight_ | kStraightTarget) || faults_.Armed())
     return false;
-  // Read once, edge by edge: the rectangles may be anywhere, so the compiler would read them again.
+  // The destination inside the area and this surface, then the source inside its surface and
+  // of the same size. Edges are read once (the rectangles may be anywhere, so the compiler
+  // would read them again) and sizes are exact in 64 bits, so equal, positive sizes also mean
+  // both rectangles are ordered and not empty, whatever edges a caller gives. Spelled out,
+  // destination first, so that few values are live at once: this runs on every blit.
   const LONG dl = dstRect.Left, dt = dstRect.Top, dr = dstRect.Right, db = dstRect.Bottom;
-  const LONG sl = srcRect.Left, st = srcRect.Top, sr = srcRect.Right, sb = srcRect.Bottom;
-  // Inside the area and both surfaces, so the sizes below cannot overflow; equal and positive
-  // sizes also mean both are ordered and not empty. Spelled out: this runs on every blit.
   if (dl < area.Left || dt < area.Top || dr > area.Right || db > area.Bottom || dl < 0 || dt < 0 ||
-      dr > LONG(width_) || db > LONG(height_) || sl < 0 || st < 0 || sr > LONG(src->width_) ||
-      sb > LONG(src->height_))
+      dr > LONG(width_) || db > LONG(height_))
     return false;
-  const LONG w = dr - dl;
-  const LONG h = db - dt;
-  if (w <= 0 || h <= 0 || sr - sl != w || sb - st != h) return false;
+  const std::int64_t w = std::int64_t(dr) - dl, h = std::int64_t(db) - dt;
+  if (w <= 0 || h <= 0) return false;
+  const LONG sl = srcRect.Left, st = srcRect.Top, sr = srcRect.Right, sb = srcRect.Bottom;
+  if (sl < 0 || st < 0 || sr > LONG(src->width_) || sb > LONG(src->height_) || std::int64_t(sr) - sl != w ||
+      std::int64_t(sb) - st != h)
+    return false;
   const bool keyed = (flags & DDBLT_KEYSRC) != 0;
   if (keyed && !src->hasSrcKey_) return false;
 
-  const RECT d{dl, dt, dr, db};
+  const StraightCopy c{dl, dt, sl, st, LONG(w), LONG(h)};
   switch (bytesPerPixel_) {
-    case 1: DrawStraight<1>(d, *src, sl, st, keyed); break;
-    case 2: DrawStraight<2>(d, *src, sl, st, keyed); break;
-    case 3: DrawStraight<3>(d, *src, sl, st, keyed); break;
-    default: DrawStraight<4>(d, *src, sl, st, keyed); break;
+    case 1: DrawStraight<1>(c, dstRect, *src, srcRect, keyed); break;
+    case 2: DrawStraight<2>(c, dstRect, *src, srcRect, keyed); break;
+    case 3: DrawStraight<3>(c, dstRect, *src, srcRect, keyed); break;
+    default: DrawStraight<4>(c, dstRect, *src, srcRect, keyed); break;
   }
   return true;
 }

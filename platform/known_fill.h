@@ -49,7 +49,7 @@ class KnownFill {
   // known, or r inside the last rectangle recorded) are one rectangle test.
   [[gnu::always_inline]] void Drawn(const RECT& r) {
     if (r.Left >= cover_.Left && r.Top >= cover_.Top && r.Right <= cover_.Right && r.Bottom <= cover_.Bottom) return;
-    Add(r);
+    Add(r.Left, r.Top, r.Right, r.Bottom);
   }
 
   // Whether a whole fill of a block of this shape with the raw colour need only fill
@@ -82,7 +82,10 @@ class KnownFill {
   static constexpr RECT kEverything{kMin, kMin, kMax, kMax};
   static constexpr RECT kNothing{kMax, kMax, kMin, kMin};
 
-  [[gnu::noinline]] void Add(const RECT& r) {
+  // Edge by edge: callers on the per-blit paths hold the rectangle in registers, and need not
+  // build it in memory for the rare call that gets here.
+  [[gnu::noinline]] void Add(LONG left, LONG top, LONG right, LONG bottom) {
+    const RECT r{left, top, right, bottom};
     if (r.IsEmpty()) return;
     Place(r);
     cover_ = drawn_[count_ - 1];

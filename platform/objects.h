@@ -155,12 +155,16 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
   void PresentPrimary(const RECT& dirty);
   // Blt after the fault check: every case, each check in the order the callers see.
   HRESULT BltChecked(RECT* dstRect, IDirectDrawSurface7* srcSurface, RECT* srcRect, DWORD flags, DDBLTFX* fx);
-  // BltStraight's drawing, once every check has passed: d on this surface from (sl, st) on src.
+  // An unscaled copy BltStraight has checked (of dstRect from srcRect): where it starts on both
+  // surfaces, and its size. Passed by value, so that it stays in registers.
+  struct StraightCopy {
+    LONG dstX, dstY, srcX, srcY, width, height;
+  };
   template <int Bpp>
-  void DrawStraight(const RECT& d, const SurfaceImpl& src, LONG sl, LONG st, bool keyed);
+  void DrawStraight(StraightCopy c, const RECT& dstRect, const SurfaceImpl& src, const RECT& srcRect, bool keyed);
   // BltStraight's blits whose rows are too long to copy in place, through the blitter's routines;
   // records what they drew.
-  void BltStraightRows(const RECT& d, const SurfaceImpl& src, const RECT& s, bool keyed);
+  void BltStraightRows(const RECT& dstRect, const SurfaceImpl& src, const RECT& srcRect, bool keyed);
   // Neither lost, locked, in a device context, waiting to be zeroed nor showing a kept frame.
   bool Settled() const { return layout_ && !lost_ && !Busy() && !zeroPending_ && !shown_.pending; }
   // BltStraight's view of this surface in one value, so that a call tests both surfaces' state

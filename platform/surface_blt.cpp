@@ -176,11 +176,11 @@ void SurfaceImpl::RecordBlit(const SurfaceImpl& src, const BlitParams& p) {
   fill_.Drawn(p.clip);
 }
 
-void SurfaceImpl::BltStraightRows(const RECT& d, const SurfaceImpl& src, const RECT& s, bool keyed) {
+void SurfaceImpl::BltStraightRows(const RECT& dstRect, const SurfaceImpl& src, const RECT& srcRect, bool keyed) {
   BlitParams p;
-  p.src = s;
-  p.dst = d;
-  p.clip = d;
+  p.src = srcRect;
+  p.dst = dstRect;
+  p.clip = dstRect;
   p.keySrc = keyed;
   p.keyLow = src.srcKey_.dwColorSpaceLowValue;
   p.keyHigh = src.srcKey_.dwColorSpaceHighValue;

@@ -121,9 +121,11 @@ HRESULT TVornGenSurface::Blt(TVornGenSurface* Source, const TRect& DestRect, con
                              DDBLTFX* Fx) {
   // A surface without its platform surface (released with its display) has nothing to draw on.
   if (!FSurface) return DDERR_INVALIDOBJECT;
-  // An unscaled copy inside the clip area, with nothing to reflect, is drawn here and now.
-  if (!Mirrors(Source, Fx) && vorn::plat::BltStraight(FSurface.Get(), ClipArea(*this), DestRect,
-                                         Source ? Source->FSurface.Get() : nullptr, SrcRect, Flags))
+  // An unscaled copy inside the surface, with no clip rectangle and nothing to reflect, is drawn
+  // here and now (with the area's near edges known to be 0, the compiler drops their tests).
+  if (!FUseClip && !Mirrors(Source, Fx) &&
+      vorn::plat::BltStraight(FSurface.Get(), {0, 0, FWidth, FHeight}, DestRect,
+                              Source ? Source->FSurface.Get() : nullptr, SrcRect, Flags))
     return DD_OK;
   return BltOther(*this, Source, DestRect, SrcRect, Flags, Fx);
 }

@@ -32,14 +32,13 @@ template <int Bpp>
   static_assert(Bpp >= 1 && Bpp <= 4);
   BYTE* d = b.dst;
   const BYTE* s = b.src;
-  for (LONG y = 0; y < b.height; ++y, d += b.dstPitch, s += b.srcPitch) {
-    if (key) {
-      blit_detail::KeyRow<Bpp>(d, s, b.width, *key);
-    } else {
-      for (LONG x = 0; x < b.width; ++x)
-        blit_detail::StorePixel<Bpp>(d + x * Bpp, blit_detail::LoadPixel<Bpp>(s + x * Bpp));
-    }
+  if (key) {
+    for (LONG y = 0; y < b.height; ++y, d += b.dstPitch, s += b.srcPitch) blit_detail::KeyRow<Bpp>(d, s, b.width, *key);
+    return;
   }
+  for (LONG y = 0; y < b.height; ++y, d += b.dstPitch, s += b.srcPitch)
+    for (LONG x = 0; x < b.width; ++x)
+      blit_detail::StorePixel<Bpp>(d + x * Bpp, blit_detail::LoadPixel<Bpp>(s + x * Bpp));
 }
 
 }  // namespace vorn::plat

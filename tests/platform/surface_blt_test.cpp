@@ -2,6 +2,7 @@
 // surface, keys and effects flags, presentation, and no allocation on the per-frame paths.
 #include <array>
 #include <functional>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -515,32 +516,45 @@ TEST_F(BltTest, EveryChangeThatKeepsBlitsOffTheShortPathGivesTheGenericResult) {
   }
 }
 
-// The wrappers' entry draws only inside the area they give it, and only inside both surfaces.
-TEST_F(BltTest, TheWrappersShortPathStaysInsideTheirArea) {
+// The wrappers' entry draws only inside the area they give it, only inside both surfaces, and
+// only for ordered rectangles, however far out their edges lie (sizes that would wrap in 32
+// bits included); the interface refuses such rectangles too.
+TEST_F(BltTest, TheWrappersShortPathStaysInsideTheirAreaAndBothSurfaces) {
   auto dst = Offscreen(16, 16);
   auto src = Offscreen(4, 4);
   ASSERT_EQ(Fill(src.Get(), nullptr, 0x00112233), DD_OK);
+  constexpr LONG kMin = std::numeric_limits<LONG>::min(), kMax = std::numeric_limits<LONG>::max();
+  const RECT whole{0, 0, 16, 16}, wide{-8, -8, 32, 32}, two{0, 0, 2, 2};
   struct Case {
-    RECT area, to;
+    RECT area, to, from;
     bool drawn;
   };
   const Case cases[] = {
-      {{0, 0, 16, 16}, {2, 2, 4, 4}, true},
-      {{2, 2, 4, 4}, {2, 2, 4, 4}, true},
-      {{4, 4, 8, 8}, {2, 2, 4, 4}, false},       // outside the area
-      {{4, 4, 8, 8}, {7, 7, 9, 9}, false},       // across its edge
-      {{-8, -8, 32, 32}, {15, 15, 17, 17}, false},  // inside the area, across the surface's edge
-      {{-8, -8, 32, 32}, {-1, 0, 1, 2}, false},
-      {{0, 0, 16, 16}, {4, 4, 2, 2}, false},     // reversed
+      {whole, {2, 2, 4, 4}, two, true},
+      {{2, 2, 4, 4}, {2, 2, 4, 4}, two, true},
+      {{4, 4, 8, 8}, {2, 2, 4, 4}, two, false},     // outside the area
+      {{4, 4, 8, 8}, {7, 7, 9, 9}, two, false},     // across its edge
+      {wide, {15, 15, 17, 17}, two, false},         // inside the area, across the surface's edge
+      {wide, {-1, 0, 1, 2}, two, false},
+      {whole, {2, 2, 4, 4}, {3, 3, 5, 5}, false},   // the source across its surface's edge
+      {whole, {4, 4, 2, 2}, {2, 2, 0, 0}, false},   // reversed
+      {whole, {5, 0, kMin, 1}, {5, 0, kMin, 1}, false},  // reversed, sizes that wrap in 32 bits
+      {whole, {0, 5, 1, kMin}, {0, 5, 1, kMin}, false},
+      {whole, {2, 2, 4, 4}, {kMax - 1, 0, kMin, 2}, false},  // wraps to the destination's width
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.to.Left * 100 + c.area.Left);
+    SCOPED_TRACE(testing::Message() << c.to.Left << "," << c.to.Top << "," << c.to.Right << "," << c.to.Bottom
+                                    << " in " << c.area.Left << "," << c.area.Top);
     ASSERT_EQ(Fill(dst.Get(), nullptr, 0x00ABCDEF), DD_OK);
     LONG pitch = 0;
     const std::vector<BYTE> before = Pixels(dst.Get(), pitch);
-    const RECT from{0, 0, 2, 2};
-    EXPECT_EQ(BltStraight(dst.Get(), c.area, c.to, src.Get(), from, DDBLT_WAIT), c.drawn);
+    EXPECT_EQ(BltStraight(dst.Get(), c.area, c.to, src.Get(), c.from, DDBLT_WAIT), c.drawn);
     EXPECT_EQ(Pixels(dst.Get(), pitch) != before, c.drawn);
+    if (c.area == whole && !c.drawn) {
+      RECT to = c.to, from = c.from;
+      EXPECT_EQ(dst->Blt(&to, src.Get(), &from, DDBLT_WAIT, nullptr), DDERR_INVALIDRECT);
+      EXPECT_TRUE(Pixels(dst.Get(), pitch) == before);
+    }
   }
 }
 
