@@ -270,14 +270,14 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
 
 // The implementation object behind an interface pointer that this layer handed out.
 SurfaceImpl* Impl(IDirectDrawSurface7* surface);
-// The same for the paths every blit takes. This layer's surfaces are all SurfaceImpl, a final
-// class, so an exact type test is enough and no hierarchy is searched. The class's type record
-// is made once, in this library, with its virtual table, so comparing its address is that
-// test, one dependent load shorter than comparing names.
+ClipperImpl* Impl(IDirectDrawClipper* clipper);
+PaletteImpl* Impl(IDirectDrawPalette* palette);
+// Impl for a surface on the paths every blit takes. This layer's surfaces are all SurfaceImpl,
+// a final class, so an exact type test is enough and no hierarchy is searched. The class's type
+// record is made once, in this library, with its virtual table, so comparing its address is
+// that test, one dependent load shorter than comparing names.
 [[gnu::always_inline]] inline SurfaceImpl* Own(IDirectDrawSurface7* surface) {
   return surface && &typeid(*surface) == &typeid(SurfaceImpl) ? static_cast<SurfaceImpl*>(surface) : nullptr;
 }
-ClipperImpl* Impl(IDirectDrawClipper* clipper);
-PaletteImpl* Impl(IDirectDrawPalette* palette);
 
 }  // namespace vorn::plat
