@@ -12,8 +12,8 @@
 namespace vorn::plat {
 
 template <int Bpp>
-[[gnu::always_inline]] inline void SurfaceImpl::DrawStraight(StraightCopy c, const RECT& dstRect, const SurfaceImpl& src,
-                                                             const RECT& srcRect, bool keyed) {
+[[gnu::always_inline]] inline void SurfaceImpl::DrawStraight(StraightCopy c, const RECT& dstRect,
+                                                             const SurfaceImpl& src, const RECT& srcRect, bool keyed) {
   if (!IsSmallRow(c.width, Bpp)) {
     BltStraightRows(dstRect, src, srcRect, keyed);  // records what it drew
     return;
