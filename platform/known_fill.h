@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <utility>
 
 #include "platform/blit/pixel_io.h"
@@ -30,7 +31,10 @@ class KnownFill {
   };
 
   // Nothing is known any more (the memory was written in ways not recorded, or replaced).
-  void Forget() { known_ = false; }
+  void Forget() {
+    known_ = false;
+    cover_ = kEverything;
+  }
 
   // The whole block was just filled with the raw colour.
   void Filled(DWORD color, const Shape& shape) {
@@ -38,13 +42,14 @@ class KnownFill {
     color_ = color;
     shape_ = shape;
     count_ = 0;
+    cover_ = kNothing;
   }
 
   // Pixels inside r may have changed. Called on every blit, so the common cases (nothing
-  // known, or r inside the last rectangle recorded) cost a test or two.
+  // known, or r inside the last rectangle recorded) are one rectangle test.
   [[gnu::always_inline]] void Drawn(const RECT& r) {
-    if (!known_ || (count_ > 0 && drawn_[count_ - 1].Contains(r))) return;
-    Add(r);
+    if (r.Left >= cover_.Left && r.Top >= cover_.Top && r.Right <= cover_.Right && r.Bottom <= cover_.Bottom) return;
+    Add(r.Left, r.Top, r.Right, r.Bottom);
   }
 
   // Whether a whole fill of a block of this shape with the raw colour need only fill
@@ -71,8 +76,22 @@ class KnownFill {
  private:
   static long long Area(const RECT& r) { return (long long)r.Width() * r.Height(); }
 
-  void Add(const RECT& r) {
+  // What Drawn need not record: every rectangle while nothing is known, none (but empty ones)
+  // right after a fill.
+  static constexpr LONG kMin = std::numeric_limits<LONG>::min(), kMax = std::numeric_limits<LONG>::max();
+  static constexpr RECT kEverything{kMin, kMin, kMax, kMax};
+  static constexpr RECT kNothing{kMax, kMax, kMin, kMin};
+
+  // Edge by edge: callers on the per-blit paths hold the rectangle in registers, and need not
+  // build it in memory for the rare call that gets here.
+  [[gnu::noinline]] void Add(LONG left, LONG top, LONG right, LONG bottom) {
+    const RECT r{left, top, right, bottom};
     if (r.IsEmpty()) return;
+    Place(r);
+    cover_ = drawn_[count_ - 1];
+  }
+
+  void Place(const RECT& r) {
     // The rectangle holding r goes last, where the next call for the same place looks first.
     for (int i = 0; i < count_; ++i)
       if (drawn_[i].Contains(r)) {
@@ -108,6 +127,9 @@ class KnownFill {
   Shape shape_;
   int count_ = 0;
   std::array<RECT, kMaxRects> drawn_{};
+  // The last of drawn_ while the record is known (kNothing while it holds none), kEverything
+  // while it is not: a drawing inside it changes nothing the record says.
+  RECT cover_ = kEverything;
 };
 
 }  // namespace vorn::plat

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/adapter.h"
@@ -102,11 +103,13 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
 
   // The blit a game makes most, decided by a few tests and drawn at once: an unscaled copy from
   // another surface of the same layout, keyed by the source's own key or not, inside both
-  // surfaces, where neither is lost, locked, in a device context, waiting to be zeroed or part
-  // of what a primary shows, and the destination is neither a primary nor clipped. Every such
-  // call would pass Blt's checks after its fault check and draw the same pixels; false, having
-  // changed nothing, for any other call.
-  bool BltStraight(const RECT& dstRect, IDirectDrawSurface7* srcSurface, const RECT& srcRect, DWORD flags);
+  // surfaces and inside area, where neither is lost, locked, in a device context, waiting to be
+  // zeroed or showing a kept frame, and the destination is neither a primary, clipped, nor kept
+  // as a primary's frame. Every such call would pass Blt's checks after its fault check and
+  // draw the same pixels; false, having changed nothing, for any other call. Defined in
+  // blt_call.h, so that the library's surface wrappers draw it where they stand.
+  bool BltStraight(const RECT& area, const RECT& dstRect, IDirectDrawSurface7* srcSurface, const RECT& srcRect,
+                   DWORD flags);
 
   // The back buffer of a flip chain, made with its front buffer.
   void AttachBackBuffer(SurfaceImpl* back);
@@ -152,11 +155,28 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
   void PresentPrimary(const RECT& dirty);
   // Blt after the fault check: every case, each check in the order the callers see.
   HRESULT BltChecked(RECT* dstRect, IDirectDrawSurface7* srcSurface, RECT* srcRect, DWORD flags, DDBLTFX* fx);
+  // An unscaled copy BltStraight has checked (of dstRect from srcRect): where it starts on both
+  // surfaces, and its size. Passed by value, so that it stays in registers.
+  struct StraightCopy {
+    LONG dstX, dstY, srcX, srcY, width, height;
+  };
+  template <int Bpp>
+  void DrawStraight(StraightCopy c, const RECT& dstRect, const SurfaceImpl& src, const RECT& srcRect, bool keyed);
   // BltStraight's blits whose rows are too long to copy in place, through the blitter's routines;
   // records what they drew.
-  void BltStraightRows(const RECT& d, const SurfaceImpl& src, const RECT& s, bool keyed);
+  void BltStraightRows(const RECT& dstRect, const SurfaceImpl& src, const RECT& srcRect, bool keyed);
   // Neither lost, locked, in a device context, waiting to be zeroed nor showing a kept frame.
   bool Settled() const { return layout_ && !lost_ && !Busy() && !zeroPending_ && !shown_.pending; }
+  // BltStraight's view of this surface in one value, so that a call tests both surfaces' state
+  // with one compare: the pixel layout, whether the surface is Settled (kStraightSource), and
+  // whether it may also be drawn on at once (kStraightTarget: neither a primary, clipped, nor
+  // kept as a primary's frame). Zero for depth buffers. A target bit never comes without the
+  // source bit, so dst.straight_ == (src.straight_ | kStraightTarget) says: same layout, the
+  // destination free to draw on, the source settled.
+  static constexpr std::uint32_t kStraightSource = 1, kStraightTarget = 2;
+  std::uint32_t StraightState() const;
+  // Every change of what StraightState reads calls this.
+  void Restate() const { straight_ = StraightState(); }
   HRESULT BltChecks(const SurfaceImpl* src) const {
     if (!layout_ || (src && !src->layout_)) return DDERR_UNSUPPORTED;  // no depth blits
     if (lost_ || (src && src->lost_)) return DDERR_SURFACELOST;
@@ -213,6 +233,7 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
   // first lock that overwrites them all spares the work.
   mutable bool zeroPending_ = false;
   void ZeroIfPending() const;
+  mutable std::uint32_t straight_ = 0;  // StraightState(), as of the last change
   KnownFill fill_;  // what memory_ holds since its last whole fill; swapped with it
   bool lost_ = false;
   bool locked_ = false;
@@ -251,5 +272,12 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
 SurfaceImpl* Impl(IDirectDrawSurface7* surface);
 ClipperImpl* Impl(IDirectDrawClipper* clipper);
 PaletteImpl* Impl(IDirectDrawPalette* palette);
+// Impl for a surface on the paths every blit takes. This layer's surfaces are all SurfaceImpl,
+// a final class, so an exact type test is enough and no hierarchy is searched. The class's type
+// record is made once, in this library, with its virtual table, so comparing its address is
+// that test, one dependent load shorter than comparing names.
+[[gnu::always_inline]] inline SurfaceImpl* Own(IDirectDrawSurface7* surface) {
+  return surface && &typeid(*surface) == &typeid(SurfaceImpl) ? static_cast<SurfaceImpl*>(surface) : nullptr;
+}
 
 }  // namespace vorn::plat

@@ -49,6 +49,7 @@ SurfaceImpl::SurfaceImpl(std::shared_ptr<DeviceState> device, const Shape& shape
     // allocates nothing; reserved address space costs no memory until a frame is kept.
     shown_.kept.reserve(memory_.size());
   }
+  Restate();
 }
 
 SurfaceImpl::~SurfaceImpl() {
@@ -69,6 +70,13 @@ void SurfaceImpl::ZeroIfPending() const {
   if (!zeroPending_) return;
   zeroPending_ = false;
   std::memset(const_cast<BYTE*>(memory_.data()), 0, memory_.size());
+  Restate();
+}
+
+std::uint32_t SurfaceImpl::StraightState() const {
+  if (!Settled()) return 0;
+  const bool target = !(caps_ & DDSCAPS_PRIMARYSURFACE) && !clipper_ && !shownBy_;
+  return std::uint32_t(*layout_) << 2 | kStraightSource | (target ? kStraightTarget : 0);
 }
 
 const PALETTEENTRY* SurfaceImpl::ReadPalette() const {
@@ -124,12 +132,14 @@ HRESULT SurfaceImpl::Lock(RECT* rect, DDSURFACEDESC2* desc, DWORD flags, HANDLE)
   locked_ = true;
   lockReadOnly_ = (flags & DDLOCK_READONLY) != 0;
   lockRect_ = r;
+  Restate();
   return DD_OK;
 }
 
 HRESULT SurfaceImpl::Unlock(RECT*) {
   if (!locked_) return DDERR_NOTLOCKED;
   locked_ = false;
+  Restate();
   if (!lockReadOnly_) Present(lockRect_);
   return DD_OK;
 }
@@ -145,6 +155,7 @@ HRESULT SurfaceImpl::GetDC(HDC* dc) {
   PrepareWrite(false);
   dc_ = CreateSurfaceDC(View());
   if (!dc_) return DDERR_GENERIC;
+  Restate();
   *dc = dc_;
   return DD_OK;
 }
@@ -154,6 +165,7 @@ HRESULT SurfaceImpl::ReleaseDC(HDC dc) {
   if (dc != dc_) return DDERR_INVALIDPARAMS;
   // The context tells what it drew; nothing else can reach the pixels while it is out.
   fill_.Drawn(DestroySurfaceDC(std::exchange(dc_, nullptr)));
+  Restate();
   Present(Bounds());
   return DD_OK;
 }
@@ -251,6 +263,7 @@ HRESULT SurfaceImpl::SetClipper(IDirectDrawClipper* clipper) {
   if (clipper && !c) return DDERR_INVALIDPARAMS;
   if (HRESULT hr = device_->Fault("SetClipper"); FAILED(hr)) return hr;
   clipper_ = Held<ClipperImpl>(c);
+  Restate();
   return DD_OK;
 }
 
@@ -286,8 +299,11 @@ HRESULT SurfaceImpl::GetPalette(IDirectDrawPalette** palette) {
 HRESULT SurfaceImpl::IsLost() { return lost_ ? DDERR_SURFACELOST : DD_OK; }
 
 void SurfaceImpl::MarkLost() {
-  lost_ = true;
-  if (backBuffer_) backBuffer_->lost_ = true;
+  for (SurfaceImpl* s : {this, backBuffer_.Get()}) {
+    if (!s) continue;
+    s->lost_ = true;
+    s->Restate();
+  }
 }
 
 HRESULT SurfaceImpl::Restore() {
@@ -300,6 +316,7 @@ HRESULT SurfaceImpl::Restore() {
     s->zeroPending_ = false;
     std::fill(s->memory_.begin(), s->memory_.end(), kUndefinedContent);
     s->fill_.Forget();
+    s->Restate();
   }
   return DD_OK;
 }

@@ -2,24 +2,14 @@
 // and the hand-over to the blitter. Nothing here allocates.
 #include <algorithm>
 #include <atomic>
-#include <typeinfo>
 
 #include "platform/blit/blit.h"
-#include "platform/blit/blit_small.h"
 #include "platform/blt_call.h"
 #include "platform/objects.h"
 
 namespace vorn::plat {
 
 namespace {
-
-// The surface behind an interface pointer of this layer. Its surfaces are all SurfaceImpl, a
-// final class, so an exact type test is enough and no hierarchy is searched on every blit. The
-// class's type record is made once, in this library, with its virtual table, so comparing its
-// address is that test, one dependent load shorter than comparing names.
-[[gnu::always_inline]] inline SurfaceImpl* Own(IDirectDrawSurface7* surface) {
-  return surface && &typeid(*surface) == &typeid(SurfaceImpl) ? static_cast<SurfaceImpl*>(surface) : nullptr;
-}
 
 constexpr DWORD kSupportedBltFlags =
     DDBLT_COLORFILL | DDBLT_DDFX | DDBLT_KEYSRC | DDBLT_KEYSRCOVERRIDE | DDBLT_WAIT | DDBLT_DONOTWAIT;
@@ -76,6 +66,8 @@ bool SurfaceImpl::Defer(SurfaceImpl* src, const RECT& srcRect, const BlitParams&
   shown_.pending = true;
   shown_.source = src;
   src->shownBy_ = this;
+  Restate();
+  src->Restate();
   shown_.area = p.dst;
   shown_.picture = src->View();
   PresentFrame(src->fill_);
@@ -119,9 +111,13 @@ void SurfaceImpl::CopyShown() {
 }
 
 void SurfaceImpl::DropShown() {
-  if (shown_.source) shown_.source->shownBy_ = nullptr;
+  if (shown_.source) {
+    shown_.source->shownBy_ = nullptr;
+    shown_.source->Restate();
+  }
   shown_.source = nullptr;
   shown_.pending = false;
+  Restate();
 }
 
 void SurfaceImpl::KeepFrame() {
@@ -135,6 +131,7 @@ void SurfaceImpl::KeepFrame() {
   std::swap(shown_.keptFill, src.fill_);
   shown_.picture.bits = shown_.kept.data();
   src.shownBy_ = nullptr;
+  src.Restate();
   shown_.source = nullptr;
 }
 
@@ -179,11 +176,11 @@ void SurfaceImpl::RecordBlit(const SurfaceImpl& src, const BlitParams& p) {
   fill_.Drawn(p.clip);
 }
 
-void SurfaceImpl::BltStraightRows(const RECT& d, const SurfaceImpl& src, const RECT& s, bool keyed) {
+void SurfaceImpl::BltStraightRows(const RECT& dstRect, const SurfaceImpl& src, const RECT& srcRect, bool keyed) {
   BlitParams p;
-  p.src = s;
-  p.dst = d;
-  p.clip = d;
+  p.src = srcRect;
+  p.dst = dstRect;
+  p.clip = dstRect;
   p.keySrc = keyed;
   p.keyLow = src.srcKey_.dwColorSpaceLowValue;
   p.keyHigh = src.srcKey_.dwColorSpaceHighValue;
@@ -191,64 +188,10 @@ void SurfaceImpl::BltStraightRows(const RECT& d, const SurfaceImpl& src, const R
   RecordBlit(src, p);
 }
 
-[[gnu::always_inline]] inline bool SurfaceImpl::BltStraight(const RECT& dstRect, IDirectDrawSurface7* srcSurface,
-                                                            const RECT& srcRect, DWORD flags) {
-  // Flags that read no effects record and change nothing but the key. An armed fault rule
-  // decides in Blt whether this call fails.
-  if ((flags & ~(DDBLT_KEYSRC | DDBLT_WAIT | DDBLT_DONOTWAIT)) || faults_.Armed()) return false;
-  SurfaceImpl* src = Own(srcSurface);
-  if (!src || src == this || !Settled() || !src->Settled() || shownBy_ || clipper_ ||
-      (caps_ & DDSCAPS_PRIMARYSURFACE) || *src->layout_ != *layout_)
-    return false;
-  // Read once, edge by edge: the rectangles may be anywhere, so the compiler would read them again.
-  const LONG dl = dstRect.Left, dt = dstRect.Top, dr = dstRect.Right, db = dstRect.Bottom;
-  const LONG sl = srcRect.Left, st = srcRect.Top, sr = srcRect.Right, sb = srcRect.Bottom;
-  // Inside their surfaces, so the sizes below cannot overflow; equal and positive sizes also
-  // mean both are ordered and not empty. Spelled out: this runs on every blit.
-  if (dl < 0 || dt < 0 || dr > LONG(width_) || db > LONG(height_) || sl < 0 || st < 0 || sr > LONG(src->width_) ||
-      sb > LONG(src->height_))
-    return false;
-  const LONG w = dr - dl;
-  const LONG h = db - dt;
-  if (w <= 0 || h <= 0 || sr - sl != w || sb - st != h) return false;
-  const bool keyed = (flags & DDBLT_KEYSRC) != 0;
-  if (keyed && !src->hasSrcKey_) return false;
-
-  const RECT d{dl, dt, dr, db};
-  const int bpp = bytesPerPixel_;
-  if (IsSmallRow(w, bpp)) {
-    BlitSmall({memory_.data() + std::ptrdiff_t(dt) * pitch_ + std::ptrdiff_t(dl) * bpp, pitch_,
-               src->memory_.data() + std::ptrdiff_t(st) * src->pitch_ + std::ptrdiff_t(sl) * bpp, src->pitch_, w, h},
-              bpp, keyed && src->srcKeysAny_ ? &src->srcKeyTest_ : nullptr);
-    fill_.Drawn(d);
-  } else {
-    BltStraightRows(d, *src, {sl, st, sr, sb}, keyed);  // records what it drew
-  }
-  return true;
-}
-
 HRESULT SurfaceImpl::Blt(RECT* dstRect, IDirectDrawSurface7* srcSurface, RECT* srcRect, DWORD flags, DDBLTFX* fx) {
   if (HRESULT hr = device_->Fault("Blt"); FAILED(hr)) return hr;
-  if (dstRect && srcRect && BltStraight(*dstRect, srcSurface, *srcRect, flags)) return DD_OK;
+  if (dstRect && srcRect && BltStraight(Bounds(), *dstRect, srcSurface, *srcRect, flags)) return DD_OK;
   return BltChecked(dstRect, srcSurface, srcRect, flags, fx);
-}
-
-namespace {
-
-// BltCall's way for every other call: through the interface, with rectangles it may change.
-[[gnu::noinline]] HRESULT BltThroughInterface(IDirectDrawSurface7* dst, const RECT& dstRect, IDirectDrawSurface7* src,
-                                              const RECT& srcRect, DWORD flags, DDBLTFX* fx) {
-  RECT d = dstRect;
-  RECT s = srcRect;
-  return dst->Blt(&d, src, &s, flags, fx);
-}
-
-}  // namespace
-
-HRESULT BltCall(IDirectDrawSurface7* dst, const RECT& dstRect, IDirectDrawSurface7* src, const RECT& srcRect,
-                DWORD flags, DDBLTFX* fx) {
-  if (SurfaceImpl* surface = Own(dst); surface && surface->BltStraight(dstRect, src, srcRect, flags)) return DD_OK;
-  return BltThroughInterface(dst, dstRect, src, srcRect, flags, fx);
 }
 
 HRESULT SurfaceImpl::BltChecked(RECT* dstRect, IDirectDrawSurface7* srcSurface, RECT* srcRect, DWORD flags,

@@ -64,6 +64,11 @@ TRect ClipArea(const TVornGenSurface& Dest) {
   return Dest.FUseClip ? Dest.FClipRect : TRect{0, 0, Dest.FWidth, Dest.FHeight};
 }
 
+// Whether a blit reflects its source rectangle into the mirror image's coordinates.
+bool Mirrors(const TVornGenSurface* Source, const DDBLTFX* Fx) {
+  return Fx && Source && (Fx->dwDDFX == DDBLTFX_MIRRORLEFTRIGHT || Fx->dwDDFX == DDBLTFX_MIRRORUPDOWN);
+}
+
 // Blt's way for rectangles to be cut or reflected first, and for the primary surface. Kept out
 // of Blt, so that the common call passes straight on.
 [[gnu::noinline]] HRESULT BltCut(TVornGenSurface& Dest, TVornGenSurface* Source, const TRect& DestRect, const TRect& SrcRect, DWORD Flags,
@@ -89,6 +94,19 @@ TRect ClipArea(const TVornGenSurface& Dest) {
   return Dest.FSurface->Blt(&D, src, &S, Flags, Fx);
 }
 
+// Every blit that is not drawn at once: mostly the rectangles are in order, the destination
+// lies inside the clip area and no mirror is asked for, so there is nothing to cut or reflect
+// and the rectangles reach the platform as given (on the primary surface too, which always
+// gets them so).
+[[gnu::noinline]] HRESULT BltOther(TVornGenSurface& Dest, TVornGenSurface* Source, const TRect& DestRect,
+                                   const TRect& SrcRect, DWORD Flags, DDBLTFX* Fx) {
+  if (Mirrors(Source, Fx) || !ClipArea(Dest).Contains(DestRect) || !DestRect.IsOrdered() || !SrcRect.IsOrdered())
+    return BltCut(Dest, Source, DestRect, SrcRect, Flags, Fx);
+  TRect D = DestRect;
+  TRect S = SrcRect;
+  return Dest.FSurface->Blt(&D, Source ? Source->FSurface.Get() : nullptr, &S, Flags, Fx);
+}
+
 }  // namespace
 
 void NormalizeRect(TRect& R) { Normalize(R); }
@@ -103,14 +121,13 @@ HRESULT TVornGenSurface::Blt(TVornGenSurface* Source, const TRect& DestRect, con
                              DDBLTFX* Fx) {
   // A surface without its platform surface (released with its display) has nothing to draw on.
   if (!FSurface) return DDERR_INVALIDOBJECT;
-  IDirectDrawSurface7* src = Source ? Source->FSurface.Get() : nullptr;
-  // Mostly the rectangles are in order, the destination lies inside the clip area and no mirror
-  // is asked for: nothing to cut or reflect, so the rectangles reach the platform as given (on
-  // the primary surface too, which always gets them so).
-  const bool mirror = Fx && Source && (Fx->dwDDFX == DDBLTFX_MIRRORLEFTRIGHT || Fx->dwDDFX == DDBLTFX_MIRRORUPDOWN);
-  if (!mirror && ClipArea(*this).Contains(DestRect) && DestRect.IsOrdered() && SrcRect.IsOrdered())
-    return vorn::plat::BltCall(FSurface.Get(), DestRect, src, SrcRect, Flags, Fx);
-  return BltCut(*this, Source, DestRect, SrcRect, Flags, Fx);
+  // An unscaled copy inside the surface, with no clip rectangle and nothing to reflect, is drawn
+  // here and now (with the area's near edges known to be 0, the compiler drops their tests).
+  if (!FUseClip && !Mirrors(Source, Fx) &&
+      vorn::plat::BltStraight(FSurface.Get(), {0, 0, FWidth, FHeight}, DestRect,
+                              Source ? Source->FSurface.Get() : nullptr, SrcRect, Flags))
+    return DD_OK;
+  return BltOther(*this, Source, DestRect, SrcRect, Flags, Fx);
 }
 
 void TVornGenSurface::FillRect(const TRect& Rect, DWORD Color) {

@@ -25,33 +25,20 @@ struct StraightBlock {
 // which is where the vector routines, too, go a pixel at a time).
 constexpr bool IsSmallRow(LONG width, int bytesPerPixel) { return std::int64_t(width) * bytesPerPixel < 16; }
 
-namespace blit_detail {
-
+// Copies a block whose rows are IsSmallRow, of pixels of Bpp bytes; with a key, source pixels
+// it covers leave the destination as it is (nil copies every pixel).
 template <int Bpp>
-[[gnu::always_inline]] inline void SmallRows(const StraightBlock& b, const KeyRange* key) {
+[[gnu::always_inline]] inline void BlitSmall(const StraightBlock& b, const blit_detail::KeyRange* key) {
+  static_assert(Bpp >= 1 && Bpp <= 4);
   BYTE* d = b.dst;
   const BYTE* s = b.src;
-  for (LONG y = 0; y < b.height; ++y, d += b.dstPitch, s += b.srcPitch) {
-    if (key) {
-      KeyRow<Bpp>(d, s, b.width, *key);
-    } else {
-      for (LONG x = 0; x < b.width; ++x) StorePixel<Bpp>(d + x * Bpp, LoadPixel<Bpp>(s + x * Bpp));
-    }
+  if (key) {
+    for (LONG y = 0; y < b.height; ++y, d += b.dstPitch, s += b.srcPitch) blit_detail::KeyRow<Bpp>(d, s, b.width, *key);
+    return;
   }
-}
-
-}  // namespace blit_detail
-
-// Copies a block whose rows are IsSmallRow, of pixels of 1 to 4 bytes; with a key, source
-// pixels it covers leave the destination as it is (nil copies every pixel).
-[[gnu::always_inline]] inline void BlitSmall(const StraightBlock& b, int bytesPerPixel,
-                                             const blit_detail::KeyRange* key) {
-  switch (bytesPerPixel) {
-    case 1: blit_detail::SmallRows<1>(b, key); break;
-    case 2: blit_detail::SmallRows<2>(b, key); break;
-    case 3: blit_detail::SmallRows<3>(b, key); break;
-    default: blit_detail::SmallRows<4>(b, key); break;
-  }
+  for (LONG y = 0; y < b.height; ++y, d += b.dstPitch, s += b.srcPitch)
+    for (LONG x = 0; x < b.width; ++x)
+      blit_detail::StorePixel<Bpp>(d + x * Bpp, blit_detail::LoadPixel<Bpp>(s + x * Bpp));
 }
 
 }  // namespace vorn::plat

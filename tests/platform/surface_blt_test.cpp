@@ -1,9 +1,13 @@
 // Blits and fills through the surface: refusals, clipping to a clipper's window on the primary
 // surface, keys and effects flags, presentation, and no allocation on the per-frame paths.
+#include <array>
+#include <functional>
+#include <limits>
 #include <random>
 #include <vector>
 
 #include "platform/blit/blit.h"
+#include "platform/blt_call.h"
 #include "tests/platform/platform_fixture.h"
 #include "tests/support/allocation_counter.h"
 
@@ -325,6 +329,233 @@ TEST_F(BltTest, RepeatedSmallBlitsSeeEveryChangeBetweenCalls) {
   ASSERT_EQ(blit(chain.back.Get()), DD_OK);
   EXPECT_EQ(Pixel(chain.back.Get(), 1, 1), 0x5555u);
   EXPECT_EQ(Pixel(chain.front.Get(), 1, 1), 0x4444u);
+}
+
+// Pixels of a region of a surface, row after row, through a read-only lock.
+std::vector<BYTE> Region(IDirectDrawSurface7* s, RECT r) {
+  DDSURFACEDESC2 d{};
+  d.dwSize = kSizeDDSURFACEDESC2;
+  EXPECT_EQ(s->Lock(&r, &d, DDLOCK_WAIT | DDLOCK_READONLY, nullptr), DD_OK);
+  if (!d.lpSurface) return {};
+  const std::size_t row = std::size_t(r.Width()) * (d.ddpfPixelFormat.dwRGBBitCount / 8);
+  std::vector<BYTE> bytes;
+  for (LONG y = 0; y < r.Height(); ++y) {
+    const auto* p = static_cast<const BYTE*>(d.lpSurface) + std::ptrdiff_t(y) * d.lPitch;
+    bytes.insert(bytes.end(), p, p + row);
+  }
+  s->Unlock(&r);
+  return bytes;
+}
+
+// Every change of state that must keep a blit off the short path, and let it back on once
+// undone, gives a call that could take it the results, pixels and presentations of the same
+// blit through the generic path (asked for by an effects flag with no effect), whether the call
+// comes through the interface or through the wrappers' entry. Blits with rows short enough to
+// be copied in place and longer ones, while the change holds and after it is undone.
+TEST_F(BltTest, EveryChangeThatKeepsBlitsOffTheShortPathGivesTheGenericResult) {
+  constexpr DWORD kKey = 0x00FF00FF;
+  DDCOLORKEY key{kKey, kKey};
+  // A 16 x 8 sheet whose every other pixel is keyed.
+  const auto sheet = [&](PixelLayout layout) {
+    auto s = Offscreen(16, 8, layout);
+    DDSURFACEDESC2 d = Desc();
+    EXPECT_EQ(s->Lock(nullptr, &d, DDLOCK_WAIT, nullptr), DD_OK);
+    const DWORD bytes = d.ddpfPixelFormat.dwRGBBitCount / 8;
+    for (LONG y = 0; y < 8; ++y)
+      for (LONG x = 0; x < 16; ++x) {
+        const DWORD v = (x + y) % 2 ? kKey : 0x00102030 + DWORD(x) * 0x010101 + DWORD(y) * 0x030000;
+        for (DWORD b = 0; b < bytes; ++b)
+          static_cast<BYTE*>(d.lpSurface)[std::ptrdiff_t(y) * d.lPitch + x * bytes + b] = BYTE(v >> (8 * b));
+      }
+    s->Unlock(nullptr);
+    EXPECT_EQ(s->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
+    return s;
+  };
+  struct World {
+    ComPtr<IDirectDrawSurface7> dst, src, primary, other;
+    ComPtr<IDirectDrawClipper> clipper;
+    HDC dc = nullptr;
+    POINT from{0, 0};  // where the source rectangles start
+  };
+  // A frame unscaled into the window's client area: the primary keeps it aside.
+  const auto show = [&](World& w, DWORD colour) {
+    if (!w.primary) w.primary = WindowedPrimary();
+    w.other = Offscreen(320, 240);
+    ASSERT_EQ(Fill(w.other.Get(), nullptr, colour), DD_OK);
+    RECT client = kClient;
+    ASSERT_EQ(w.primary->Blt(&client, w.other.Get(), nullptr, DDBLT_WAIT, nullptr), DD_OK);
+  };
+  DDSURFACEDESC2 locked = Desc();
+  using Step = std::function<void(World&)>;
+  const Step nothing = [](World&) {};
+  struct Change {
+    const char* what;
+    Step apply, undo;
+  };
+  const Change changes[] = {
+      {"source locked", [&](World& w) { ASSERT_EQ(w.src->Lock(nullptr, &locked, DDLOCK_WAIT, nullptr), DD_OK); },
+       [](World& w) { ASSERT_EQ(w.src->Unlock(nullptr), DD_OK); }},
+      {"target locked", [&](World& w) { ASSERT_EQ(w.dst->Lock(nullptr, &locked, DDLOCK_WAIT, nullptr), DD_OK); },
+       [](World& w) { ASSERT_EQ(w.dst->Unlock(nullptr), DD_OK); }},
+      {"source in a device context", [](World& w) { ASSERT_EQ(w.src->GetDC(&w.dc), DD_OK); },
+       [](World& w) { ASSERT_EQ(w.src->ReleaseDC(w.dc), DD_OK); }},
+      {"target in a device context", [](World& w) { ASSERT_EQ(w.dst->GetDC(&w.dc), DD_OK); },
+       [](World& w) { ASSERT_EQ(w.dst->ReleaseDC(w.dc), DD_OK); }},
+      {"source lost", [&](World& w) { adapter_->LoseSurface(w.src.Get()); },
+       [](World& w) { ASSERT_EQ(w.src->Restore(), DD_OK); }},
+      {"target lost", [&](World& w) { adapter_->LoseSurface(w.dst.Get()); },
+       [](World& w) { ASSERT_EQ(w.dst->Restore(), DD_OK); }},
+      {"new source, not yet zeroed",
+       [&](World& w) {
+         w.src = Offscreen(16, 8);
+         ASSERT_EQ(w.src->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
+       },
+       nothing},
+      {"new target, not yet zeroed", [&](World& w) { w.dst = Offscreen(320, 240); }, nothing},
+      {"target clipped, no window",
+       [&](World& w) {
+         ASSERT_EQ(dd_->CreateClipper(0, w.clipper.Put(), nullptr), DD_OK);
+         ASSERT_EQ(w.dst->SetClipper(w.clipper.Get()), DD_OK);
+       },
+       [](World& w) { ASSERT_EQ(w.dst->SetClipper(nullptr), DD_OK); }},
+      {"target clipped to the window",
+       [&](World& w) {
+         ASSERT_EQ(dd_->CreateClipper(0, w.clipper.Put(), nullptr), DD_OK);
+         ASSERT_EQ(w.clipper->SetHWnd(0, kWindow), DD_OK);
+         ASSERT_EQ(w.dst->SetClipper(w.clipper.Get()), DD_OK);
+       },
+       [](World& w) { ASSERT_EQ(w.dst->SetClipper(nullptr), DD_OK); }},
+      {"source key taken away", [](World& w) { ASSERT_EQ(w.src->SetColorKey(DDCKEY_SRCBLT, nullptr), DD_OK); },
+       [&](World& w) { ASSERT_EQ(w.src->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK); }},
+      {"source key changed",
+       [](World& w) {
+         DDCOLORKEY other{0x00102030, 0x00102030};
+         ASSERT_EQ(w.src->SetColorKey(DDCKEY_SRCBLT, &other), DD_OK);
+       },
+       nothing},
+      {"fault rule armed", [&](World&) { adapter_->Faults().FailCall("Blt", 2, DDERR_GENERIC); },
+       [&](World&) { adapter_->Faults().Clear(); }},
+      {"fault rule armed for another call", [&](World&) { adapter_->Faults().FailCall("Flip", 1, DDERR_GENERIC); },
+       [&](World&) { adapter_->Faults().Clear(); }},
+      {"source of another layout", [&](World& w) { w.src = sheet(PixelLayout::RGB565); }, nothing},
+      {"target is the primary", [&](World& w) { w.dst = WindowedPrimary(); }, nothing},
+      {"target kept as the primary's frame",
+       [&](World& w) {
+         w.primary = WindowedPrimary();
+         RECT client = kClient;
+         ASSERT_EQ(w.primary->Blt(&client, w.dst.Get(), nullptr, DDBLT_WAIT, nullptr), DD_OK);
+       },
+       [&](World& w) { show(w, 0x00123456); }},  // another frame takes its place
+      {"source is a primary keeping a frame",
+       [&](World& w) {
+         show(w, 0x00445566);
+         w.src = w.primary;
+         ASSERT_EQ(w.src->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
+         w.from = {kClient.Left, kClient.Top};
+       },
+       [&](World& w) { Pixel(w.primary.Get(), 0, 0); }},  // looking copies the frame in
+  };
+
+  struct Seen {
+    std::array<HRESULT, 4> results{};
+    std::vector<BYTE> target, source, screen, screenWhileChanged;
+    int presents = 0;
+    RECT lastPresent{};
+  };
+  enum class Way { Interface, WrapperEntry, Generic };
+  DDBLTFX noEffect{};
+  noEffect.dwSize = kSizeDDBLTFX;
+  const auto run = [&](const Change& c, Way way) {
+    World w;
+    w.dst = Offscreen(320, 240);
+    EXPECT_EQ(Fill(w.dst.Get(), nullptr, 0x00ABCDEF), DD_OK);
+    w.src = sheet(PixelLayout::XRGB8888);
+    const auto blit = [&](RECT to) {
+      RECT from{w.from.x, w.from.y, w.from.x + to.Width(), w.from.y + to.Height()};
+      constexpr DWORD flags = DDBLT_WAIT | DDBLT_KEYSRC;
+      if (way == Way::Generic) return w.dst->Blt(&to, w.src.Get(), &from, flags | DDBLT_DDFX, &noEffect);
+      // As the wrappers call it: the short path first, with the whole target as their area.
+      if (way == Way::WrapperEntry && BltStraight(w.dst.Get(), {0, 0, 320, 240}, to, w.src.Get(), from, flags))
+        return DD_OK;
+      return w.dst->Blt(&to, w.src.Get(), &from, flags, nullptr);
+    };
+    const RECT inPlace{1, 1, 3, 3}, rows{4, 1, 12, 4};
+    Seen seen;
+    const int presentsBefore = backend_->DesktopPresents();
+    c.apply(w);
+    seen.results[0] = blit(inPlace);
+    seen.results[1] = blit(rows);
+    // What the window shows now, before the change is undone (looking settles a kept frame).
+    if (w.primary) seen.screenWhileChanged = Region(w.primary.Get(), kClient);
+    c.undo(w);
+    seen.results[2] = blit(inPlace.Translated(0, 4));
+    seen.results[3] = blit(rows.Translated(0, 4));
+    seen.target = Region(w.dst.Get(), {0, 0, 320, 240});
+    seen.source = Region(w.src.Get(), {w.from.x, w.from.y, w.from.x + 16, w.from.y + 8});
+    if (w.primary) seen.screen = Region(w.primary.Get(), kClient);
+    seen.presents = backend_->DesktopPresents() - presentsBefore;
+    seen.lastPresent = backend_->LastDirty();
+    return seen;
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    const Seen generic = run(c, Way::Generic);
+    EXPECT_EQ(generic.results[2], DD_OK);
+    EXPECT_EQ(generic.results[3], DD_OK);
+    for (Way way : {Way::Interface, Way::WrapperEntry}) {
+      SCOPED_TRACE(way == Way::Interface ? "through the interface" : "through the wrappers' entry");
+      const Seen straight = run(c, way);
+      EXPECT_EQ(straight.results, generic.results);
+      EXPECT_TRUE(straight.target == generic.target);
+      EXPECT_TRUE(straight.source == generic.source);
+      EXPECT_TRUE(straight.screen == generic.screen);
+      EXPECT_TRUE(straight.screenWhileChanged == generic.screenWhileChanged);
+      EXPECT_EQ(straight.presents, generic.presents);
+      EXPECT_EQ(straight.lastPresent, generic.lastPresent);
+    }
+  }
+}
+
+// The wrappers' entry draws only inside the area they give it, only inside both surfaces, and
+// only for ordered rectangles, however far out their edges lie (sizes that would wrap in 32
+// bits included); the interface refuses such rectangles too.
+TEST_F(BltTest, TheWrappersShortPathStaysInsideTheirAreaAndBothSurfaces) {
+  auto dst = Offscreen(16, 16);
+  auto src = Offscreen(4, 4);
+  ASSERT_EQ(Fill(src.Get(), nullptr, 0x00112233), DD_OK);
+  constexpr LONG kMin = std::numeric_limits<LONG>::min(), kMax = std::numeric_limits<LONG>::max();
+  const RECT whole{0, 0, 16, 16}, wide{-8, -8, 32, 32}, two{0, 0, 2, 2};
+  struct Case {
+    RECT area, to, from;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {whole, {2, 2, 4, 4}, two, true},
+      {{2, 2, 4, 4}, {2, 2, 4, 4}, two, true},
+      {{4, 4, 8, 8}, {2, 2, 4, 4}, two, false},     // outside the area
+      {{4, 4, 8, 8}, {7, 7, 9, 9}, two, false},     // across its edge
+      {wide, {15, 15, 17, 17}, two, false},         // inside the area, across the surface's edge
+      {wide, {-1, 0, 1, 2}, two, false},
+      {whole, {2, 2, 4, 4}, {3, 3, 5, 5}, false},   // the source across its surface's edge
+      {whole, {4, 4, 2, 2}, {2, 2, 0, 0}, false},   // reversed
+      {whole, {5, 0, kMin, 1}, {5, 0, kMin, 1}, false},  // reversed, sizes that wrap in 32 bits
+      {whole, {0, 5, 1, kMin}, {0, 5, 1, kMin}, false},
+      {whole, {2, 2, 4, 4}, {kMax - 1, 0, kMin, 2}, false},  // wraps to the destination's width
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.to.Left << "," << c.to.Top << "," << c.to.Right << "," << c.to.Bottom
+                                    << " in " << c.area.Left << "," << c.area.Top);
+    ASSERT_EQ(Fill(dst.Get(), nullptr, 0x00ABCDEF), DD_OK);
+    LONG pitch = 0;
+    const std::vector<BYTE> before = Pixels(dst.Get(), pitch);
+    EXPECT_EQ(BltStraight(dst.Get(), c.area, c.to, src.Get(), c.from, DDBLT_WAIT), c.drawn);
+    EXPECT_EQ(Pixels(dst.Get(), pitch) != before, c.drawn);
+    if (c.area == whole && !c.drawn) {
+      RECT to = c.to, from = c.from;
+      EXPECT_EQ(dst->Blt(&to, src.Get(), &from, DDBLT_WAIT, nullptr), DDERR_INVALIDRECT);
+      EXPECT_TRUE(Pixels(dst.Get(), pitch) == before);
+    }
+  }
 }
 
 TEST_F(BltTest, LocksBlitsAndFillsAllocateNothing) {
