@@ -32,6 +32,8 @@ struct PresentChanges {
   /// With `since`: inside the dirty rectangle and outside these (desktop coordinates), the desktop
   /// holds what it held when present `since` was made.
   std::span<const RECT> rects;
+  /// The most rectangles a present names.
+  static constexpr std::size_t kMostRects = 24;
 };
 
 /// What shows the platform's pictures: the headless backend keeps them in memory, the SDL

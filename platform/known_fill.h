@@ -5,6 +5,11 @@
 // part of it, so most of that clear is skipped, and every pixel still ends as a full fill
 // leaves it. Internal to the platform layer.
 //
+// A record may also hold a patch: a rectangle known to hold a colour of its own except where
+// rectangles of its own say, which an opaque copy of a filled layer leaves (a game's panel,
+// cleared and drawn on, copied onto the back buffer). Two frames with the same patch can differ
+// inside it only where either frame's layer was drawn on.
+//
 // The record belongs to the memory, not to the surface: it moves with the block when blocks
 // are swapped (flips, frames kept aside), and it names the shape it was made for, so a block
 // that ends up under a surface of another shape is filled whole.
@@ -13,9 +18,9 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <span>
 #include <utility>
 
-#include "platform/blit/pixel_io.h"
 #include "platform/wintypes.h"
 
 namespace vorn::plat {
@@ -30,9 +35,24 @@ class KnownFill {
     bool operator==(const Shape&) const = default;
   };
 
+  // The most rectangles a record, or its patch, holds.
+  static constexpr int kMaxRects = 6;
+
+  // A rectangle holding one raw colour except inside its rectangles.
+  struct Patch {
+    RECT area{};
+    DWORD color = 0;
+    int count = 0;
+    std::array<RECT, kMaxRects> drawn{};
+    bool SameAs(const Patch& o) const { return area == o.area && color == o.color; }
+    const RECT* begin() const { return drawn.data(); }
+    const RECT* end() const { return drawn.data() + count; }
+  };
+
   // Nothing is known any more (the memory was written in ways not recorded, or replaced).
   void Forget() {
     known_ = false;
+    hasPatch_ = false;
     cover_ = kEverything;
   }
 
@@ -42,7 +62,22 @@ class KnownFill {
     color_ = color;
     shape_ = shape;
     count_ = 0;
+    hasPatch_ = false;
     cover_ = kNothing;
+  }
+
+  // `area`, already recorded as drawn, was just written with the raw colour everywhere except
+  // inside `drawn` (at most kMaxRects). Replaces the patch held before; any later drawing that
+  // touches `area` ends it.
+  void Patched(const RECT& area, DWORD color, std::span<const RECT> drawn) {
+    if (!known_ || drawn.size() > kMaxRects) return;
+    patch_.area = area;
+    patch_.color = color;
+    patch_.count = 0;
+    for (const RECT& r : drawn)
+      if (!r.IsEmpty()) patch_.drawn[std::size_t(patch_.count++)] = r;
+    hasPatch_ = true;
+    cover_ = kNothing;  // every drawing is looked at while a patch is held
   }
 
   // Pixels inside r may have changed. Called on every blit, so the common cases (nothing
@@ -61,17 +96,15 @@ class KnownFill {
   bool SameFillAs(const KnownFill& other) const {
     return known_ && other.known_ && color_ == other.color_ && shape_ == other.shape_;
   }
-  // Whether a block of this shape holds, outside the rectangles, a colour the key covers: a
-  // copy keyed with it then changes nothing outside them.
-  bool HoldsKeyed(const blit_detail::KeyRange& key, const Shape& shape) const {
-    return known_ && shape_ == shape && key.Keyed(color_);
-  }
+  // Whether a block of this shape is known to hold Color() outside the rectangles.
+  bool Knows(const Shape& shape) const { return known_ && shape_ == shape; }
+  // The raw colour of the last whole fill.
+  DWORD Color() const { return color_; }
   // The rectangles drawn over since the last whole fill (valid while Holds).
   const RECT* begin() const { return drawn_.data(); }
   const RECT* end() const { return drawn_.data() + count_; }
-
-  // The most rectangles a record holds.
-  static constexpr int kMaxRects = 6;
+  // The patch, if one is held (valid while Holds).
+  const Patch* HeldPatch() const { return known_ && hasPatch_ ? &patch_ : nullptr; }
 
  private:
   static long long Area(const RECT& r) { return (long long)r.Width() * r.Height(); }
@@ -87,8 +120,9 @@ class KnownFill {
   [[gnu::noinline]] void Add(LONG left, LONG top, LONG right, LONG bottom) {
     const RECT r{left, top, right, bottom};
     if (r.IsEmpty()) return;
+    if (hasPatch_ && !r.Intersected(patch_.area).IsEmpty()) hasPatch_ = false;
     Place(r);
-    cover_ = drawn_[count_ - 1];
+    cover_ = hasPatch_ ? kNothing : drawn_[count_ - 1];
   }
 
   void Place(const RECT& r) {
@@ -127,8 +161,10 @@ class KnownFill {
   Shape shape_;
   int count_ = 0;
   std::array<RECT, kMaxRects> drawn_{};
-  // The last of drawn_ while the record is known (kNothing while it holds none), kEverything
-  // while it is not: a drawing inside it changes nothing the record says.
+  bool hasPatch_ = false;
+  Patch patch_;
+  // The last of drawn_ while the record is known (kNothing while it holds none, or a patch),
+  // kEverything while it is not: a drawing inside it changes nothing the record says.
   RECT cover_ = kEverything;
 };
 

@@ -76,16 +76,27 @@ bool SurfaceImpl::Defer(SurfaceImpl* src, const RECT& srcRect, const BlitParams&
 
 void SurfaceImpl::PresentFrame(const KnownFill& fill) {
   // Two frames whose blocks were both filled with one colour and then drawn on can differ only
-  // where either was drawn on: the backend need look at nothing else. Through a palette every
-  // pixel may change with it, so such frames are shown whole.
+  // where either was drawn on: the backend need look at nothing else. Inside a patch both hold
+  // alike, only where either frame's layer was drawn on. Through a palette every pixel may
+  // change with it, so such frames are shown whole.
   const PixelBuffer frame = Frame();
   PresentChanges changes{.id = NextPresentId(), .since = 0, .rects = {}};
-  std::array<RECT, 2 * KnownFill::kMaxRects> rects;
+  // Each record's rectangles and its patch's, of both frames.
+  static_assert(4 * KnownFill::kMaxRects <= PresentChanges::kMostRects);
+  std::array<RECT, 4 * KnownFill::kMaxRects> rects;
   if (!frame.palette && shown_.lastPresent != 0 && shown_.lastArea == shown_.area && fill.SameFillAs(shown_.lastFill)) {
-    auto onDesktop = [&](const RECT& r) { return r.Translated(shown_.area.Left, shown_.area.Top); };
-    const auto end = std::transform(fill.begin(), fill.end(), rects.begin(), onDesktop);
+    const KnownFill::Patch* patch = fill.HeldPatch();
+    const KnownFill::Patch* before = shown_.lastFill.HeldPatch();
+    const bool samePatch = patch && before && patch->SameAs(*before);
+    RECT* out = rects.begin();
+    auto name = [&](const RECT& r) { *out++ = r.Translated(shown_.area.Left, shown_.area.Top); };
+    for (const KnownFill* f : {&fill, static_cast<const KnownFill*>(&shown_.lastFill)}) {
+      for (const RECT& r : *f)
+        if (!samePatch || !patch->area.Contains(r)) name(r);
+      if (samePatch) std::for_each(f->HeldPatch()->begin(), f->HeldPatch()->end(), name);
+    }
     changes.since = shown_.lastPresent;
-    changes.rects = {rects.begin(), std::transform(shown_.lastFill.begin(), shown_.lastFill.end(), end, onDesktop)};
+    changes.rects = {rects.begin(), out};
   }
   shown_.lastPresent = changes.id;
   shown_.lastFill = fill;
@@ -162,16 +173,29 @@ void SurfaceImpl::FillWhole(DWORD color) {
 }
 
 void SurfaceImpl::RecordBlit(const SurfaceImpl& src, const BlitParams& p) {
-  // A keyed copy, unstretched and unmirrored, from a surface known to hold a transparent colour
-  // outside what was drawn on it changes this surface only under those drawings. A game
-  // composing its picture from cleared, keyed layers then clears and shows only what it drew.
+  // An unstretched, unmirrored copy from a surface known to hold one colour outside what was
+  // drawn on it: where that colour is keyed, the copy changes this surface only under those
+  // drawings (a game composing its picture from layers cleared to their key clears and shows
+  // only what it drew); where it is drawn, the copied area holds it except under them.
   const PixelLayout layout = *src.layout_;
-  if (p.keySrc && &src != this && p.src.Width() == p.dst.Width() && p.src.Height() == p.dst.Height() &&
-      !p.mirrorLeftRight && !p.mirrorUpDown && blit_detail::KeysAny(p.keyLow, p.keyHigh, layout) &&
-      src.fill_.HoldsKeyed(blit_detail::MaskedKey(p.keyLow, p.keyHigh, layout), src.FillShape())) {
+  if (&src != this && p.src.Width() == p.dst.Width() && p.src.Height() == p.dst.Height() && !p.mirrorLeftRight &&
+      !p.mirrorUpDown && src.fill_.Knows(src.FillShape())) {
     const LONG dx = p.dst.Left - p.src.Left, dy = p.dst.Top - p.src.Top;
-    for (const RECT& r : src.fill_) fill_.Drawn(r.Intersected(p.src).Translated(dx, dy).Intersected(p.clip));
-    return;
+    std::array<RECT, KnownFill::kMaxRects> drawn;
+    const auto end = std::transform(src.fill_.begin(), src.fill_.end(), drawn.begin(), [&](const RECT& r) {
+      return r.Intersected(p.src).Translated(dx, dy).Intersected(p.clip);
+    });
+    if (p.keySrc && blit_detail::KeysAny(p.keyLow, p.keyHigh, layout) &&
+        blit_detail::MaskedKey(p.keyLow, p.keyHigh, layout).Keyed(src.fill_.Color())) {
+      std::for_each(drawn.begin(), end, [&](const RECT& r) { fill_.Drawn(r); });
+      return;
+    }
+    if (layout == *layout_) {
+      const RECT area = p.dst.Intersected(p.clip);
+      fill_.Drawn(area);
+      fill_.Patched(area, src.fill_.Color(), {drawn.begin(), end});
+      return;
+    }
   }
   fill_.Drawn(p.clip);
 }

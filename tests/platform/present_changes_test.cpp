@@ -34,6 +34,8 @@ class CheckingBackend final : public Backend {
                           .Intersected({0, 0, width_, height_});
     const bool named = changes.since != 0 && changes.since == last_;
     named_ += named;
+    namedArea_ = 0;
+    for (const RECT& r : changes.rects) namedArea_ += long(r.Width()) * r.Height();
     for (LONG y = part.Top; y < part.Bottom; ++y)
       for (LONG x = part.Left; x < part.Right; ++x) {
         const DWORD now = Colour(picture, x - origin.x, y - origin.y);
@@ -49,6 +51,7 @@ class CheckingBackend final : public Backend {
   void PresentFullScreen(HWND, const PixelBuffer&) override {}
 
   int named_ = 0;      // presents that named their changes, relative to the one before
+  long namedArea_ = 0;  // the area of the changes the last present named
   long broken_ = 0;    // pixels that changed outside the changes named
   std::uint64_t last_ = 0;
 
@@ -204,6 +207,91 @@ TEST_F(PresentChangesTest, ChangesAreNeverNamedAcrossOtherPictures) {
   Sprite(40, 30);
   Present();
   EXPECT_EQ(backend_->broken_, 0);
+}
+
+// A layer filled with an opaque colour and drawn on, copied onto the back buffer each frame
+// (a game's status panel): where both frames hold the same panel, only what was drawn on the
+// layer is named, and nothing that changed goes unnamed when the panel differs.
+TEST_F(PresentChangesTest, AnOpaquePanelNamesOnlyWhatWasDrawnOnIt) {
+  constexpr DWORD kPanel = 0x000000, kOther = 0x102030;
+  PrepareSheet(kInk, 0x000001);
+  DDSURFACEDESC2 d = Desc();
+  d.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+  d.dwWidth = 80;
+  d.dwHeight = 60;
+  d.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
+  ComPtr<IDirectDrawSurface7> panel;
+  ASSERT_EQ(dd_->CreateSurface(&d, panel.Put(), nullptr), DD_OK);
+  DDCOLORKEY key{0x000001, 0x000001};
+  ASSERT_EQ(panel->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
+  const long panelArea = 80 * 60;
+  const auto drawPanel = [&](DWORD color, LONG spriteX) {
+    Fill(panel.Get(), nullptr, color);
+    RECT to{spriteX, 20, spriteX + 16, 36};
+    ASSERT_EQ(panel->Blt(&to, sheet_.Get(), nullptr, DDBLT_WAIT | DDBLT_KEYSRC, nullptr), DD_OK);
+  };
+  const auto copyPanel = [&](LONG x, LONG y, RECT* part = nullptr, DWORD flags = DDBLT_KEYSRC) {
+    RECT to = part ? *part : RECT{0, 0, 80, 60};
+    to = to.Translated(x, y);
+    ASSERT_EQ(back_->Blt(&to, panel.Get(), part, DDBLT_WAIT | flags, nullptr), DD_OK);
+  };
+  struct Case {
+    const char* name;
+    bool narrow;  // each present names less than the panel
+    std::function<void(int frame)> draw;
+  };
+  const Case cases[] = {
+      {"a sprite moving on the panel", true, [&](int f) { drawPanel(kPanel, 5 + 9 * f), copyPanel(100, 80); }},
+      {"the panel copied without its key", true,
+       [&](int f) { drawPanel(kPanel, 5 + 9 * f), copyPanel(100, 80, nullptr, 0); }},
+      {"part of the panel", true,
+       [&](int f) {
+         RECT part{10, 10, 60, 50};
+         drawPanel(kPanel, 5 + 9 * f), copyPanel(100, 80, &part);
+       }},
+      {"the panel changing colour", false,
+       [&](int f) { drawPanel(f % 2 ? kPanel : kOther, 20), copyPanel(100, 80); }},
+      {"the panel moving", false, [&](int f) { drawPanel(kPanel, 20), copyPanel(100 + 5 * f, 80); }},
+      {"a sprite drawn over the panel after it", false,
+       [&](int f) {
+         drawPanel(kPanel, 20);
+         copyPanel(100, 80);
+         Sprite(110 + 6 * f, 100);
+       }},
+      {"a fill over the panel after it", false,
+       [&](int f) {
+         drawPanel(kPanel, 20);
+         copyPanel(100, 80);
+         RECT r{110 + 6 * f, 100, 130 + 6 * f, 104};
+         Fill(back_.Get(), &r, kInk);
+       }},
+      {"a sprite under a layer cleared to its key", true,
+       [&](int f) {
+         Sprite(110 + 6 * f, 100);
+         drawPanel(0x000001, 5 + 9 * f);
+         copyPanel(100, 80);
+       }},
+      {"a sprite drawn over the panel before it", true,
+       [&](int f) {
+         Sprite(110 + 6 * f, 100);
+         drawPanel(kPanel, 5 + 9 * f);
+         copyPanel(100, 80, nullptr, 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int namedBefore = backend_->named_;
+    for (int frame = 0; frame < 5; ++frame) {
+      Fill(back_.Get(), nullptr, kClear);
+      c.draw(frame);
+      Present();
+      if (c.narrow && frame > 0) {
+        EXPECT_LT(backend_->namedArea_, panelArea) << "frame " << frame;
+      }
+    }
+    EXPECT_EQ(backend_->broken_, 0);
+    EXPECT_GE(backend_->named_ - namedBefore, 3);
+  }
 }
 
 class PalettedPresentTest : public PresentChangesTest {
