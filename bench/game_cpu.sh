@@ -5,13 +5,14 @@
 # least any windowed SDL2 game pays. Each is started from the repository root, left to settle,
 # then its CPU time is read from /proc over a fixed number of seconds. A measurement, not a
 # test: it fails only when a program cannot be run.
-#   bench/game_cpu.sh BUILD_DIR [SECONDS]
+#   bench/game_cpu.sh BUILD_DIR [SECONDS] [ROUNDS]
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-build}"
 case "$build" in /*) ;; *) build="$root/$build" ;; esac
 seconds="${2:-10}"
+rounds="${3:-3}"
 game="$build/Project1"
 floor="$build/bench/sdl_frame_floor"
 for program in "$game" "$floor"; do
@@ -48,16 +49,28 @@ measure() {
   awk -v c0="$c0" -v c1="$c1" -v s="$start" -v e="$end" 'BEGIN { printf "%.6f %.3f\n", c1 - c0, e - s }'
 }
 
+# ROUNDS alternating runs of the game and its peer: on a shared machine one run of each can be
+# off by half a point either way, so each round is printed and the medians are the figure.
 both() {
-  local game_run floor_run
-  game_run="$(measure "$1" "GAME TEST" "$3" "$4")"
-  floor_run="$(measure "$2" "FRAME FLOOR" "$3" "$4")"
-  awk -v g="$game_run" -v f="$floor_run" 'BEGIN {
-    split(g, a, " "); split(f, b, " ")
-    game = 100 * a[1] / a[2]; peer = 100 * b[1] / b[2]
-    printf "frame CPU at 60 fps under X: Project1 %.2f s of CPU in %.1f s, %.2f %% of one core (goal < 1 %%, window system work in the program included); a bare SDL2 program at 60 fps %.2f %%, the game %.2f %% above it\n", a[1], a[2], game, peer, game - peer
-  }'
+  local game_runs="" floor_runs="" round
+  for round in $(seq 1 "$5"); do
+    game_runs+="$(measure "$1" "GAME TEST" "$3" "$4") "
+    floor_runs+="$(measure "$2" "FRAME FLOOR" "$3" "$4") "
+  done
+  awk -v g="$game_runs" -v f="$floor_runs" -v s="$3" '
+    function median(v, n,   i, j, t) {
+      for (i = 2; i <= n; i++) for (j = i; j > 1 && v[j - 1] > v[j]; j--) { t = v[j]; v[j] = v[j - 1]; v[j - 1] = t }
+      return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
+    }
+    BEGIN {
+      n = split(g, a, " ") / 2; split(f, b, " ")
+      for (i = 1; i <= n; i++) {
+        game[i] = 100 * a[2 * i - 1] / a[2 * i]; peer[i] = 100 * b[2 * i - 1] / b[2 * i]; above[i] = game[i] - peer[i]
+        printf "round %d: Project1 %.2f %%, the bare SDL2 program %.2f %%\n", i, game[i], peer[i]
+      }
+      printf "frame CPU at 60 fps under X: Project1 %.2f %% of one core, median of %d runs of %s s (goal < 1 %%, window system work in the program included); a bare SDL2 program at 60 fps %.2f %%, the game %.2f %% above it\n", median(game, n), n, s, median(peer, n), median(above, n)
+    }'
 }
 
 bash "$root/tests/e2e/with_xvfb.sh" \
-  bash -c "$(declare -f measure both)"'; both "$@"' _ "$game" "$floor" "$seconds" "$root"
+  bash -c "$(declare -f measure both)"'; both "$@"' _ "$game" "$floor" "$seconds" "$root" "$rounds"
