@@ -184,8 +184,8 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
     return DD_OK;
   }
   KnownFill::Shape FillShape() const;
-  // Records what a blit from src with these parameters may have changed.
-  void RecordBlit(const SurfaceImpl& src, const BlitParams& p);
+  // Draws a blit from src with these parameters and records what it may have changed.
+  void DrawBlit(const SurfaceImpl& src, const BlitParams& p);
   // Fills every pixel with the raw colour, writing only what does not hold it already.
   void FillWhole(DWORD color);
 

@@ -2,6 +2,8 @@
 // and the hand-over to the blitter. Nothing here allocates.
 #include <algorithm>
 #include <atomic>
+#include <functional>
+#include <span>
 
 #include "platform/blit/blit.h"
 #include "platform/blt_call.h"
@@ -172,11 +174,54 @@ void SurfaceImpl::FillWhole(DWORD color) {
   fill_.Filled(color, FillShape());
 }
 
-void SurfaceImpl::RecordBlit(const SurfaceImpl& src, const BlitParams& p) {
+namespace {
+
+// Insertion sort: the lists here are a handful long, and std::sort's unrolled start trips the
+// compiler's bounds check on arrays this short.
+template <class T, class Less>
+void SortShort(T* first, T* last, Less less) {
+  for (T* i = first; i != last; ++i)
+    for (T* j = i; j != first && less(*j, j[-1]); --j) std::swap(*j, j[-1]);
+}
+
+// Calls fill(r) for rectangles that cover `area` outside every one of `holes` once each: band by
+// band between the holes' edges, the gaps between the holes crossing each band.
+template <class Fill>
+void ForEachOutside(const RECT& area, std::span<const RECT> holes, Fill&& fill) {
+  std::array<RECT, KnownFill::kMaxRects> in;
+  std::array<LONG, 2 * KnownFill::kMaxRects + 2> ys;
+  std::size_t n = 0, edges = 0;
+  ys[edges++] = area.Top;
+  ys[edges++] = area.Bottom;
+  for (const RECT& h : holes.first(std::min(holes.size(), in.size())))
+    if (const RECT r = h.Intersected(area); !r.IsEmpty()) {
+      in[n++] = r;
+      ys[edges++] = r.Top;
+      ys[edges++] = r.Bottom;
+    }
+  SortShort(in.data(), in.data() + n, [](const RECT& a, const RECT& b) { return a.Left < b.Left; });
+  SortShort(ys.data(), ys.data() + edges, std::less<LONG>());
+  const LONG* last = std::unique(ys.data(), ys.data() + edges);
+  for (const LONG* y = ys.data(); y + 1 < last; ++y) {
+    LONG x = area.Left;
+    for (const RECT& h : std::span(in.data(), n)) {
+      if (h.Top > *y || h.Bottom < y[1]) continue;  // not across this band
+      if (h.Left > x) fill(RECT{x, *y, h.Left, y[1]});
+      x = std::max(x, h.Right);
+    }
+    if (x < area.Right) fill(RECT{x, *y, area.Right, y[1]});
+  }
+}
+
+}  // namespace
+
+void SurfaceImpl::DrawBlit(const SurfaceImpl& src, const BlitParams& p) {
+  const PixelBuffer view = View();
   // An unstretched, unmirrored copy from a surface known to hold one colour outside what was
   // drawn on it: where that colour is keyed, the copy changes this surface only under those
   // drawings (a game composing its picture from layers cleared to their key clears and shows
-  // only what it drew); where it is drawn, the copied area holds it except under them.
+  // only what it drew); where it is drawn, the copied area holds it except under them, and is
+  // filled with it rather than read and key-tested.
   const PixelLayout layout = *src.layout_;
   if (&src != this && p.src.Width() == p.dst.Width() && p.src.Height() == p.dst.Height() && !p.mirrorLeftRight &&
       !p.mirrorUpDown && src.fill_.Knows(src.FillShape())) {
@@ -185,18 +230,32 @@ void SurfaceImpl::RecordBlit(const SurfaceImpl& src, const BlitParams& p) {
     const auto end = std::transform(src.fill_.begin(), src.fill_.end(), drawn.begin(), [&](const RECT& r) {
       return r.Intersected(p.src).Translated(dx, dy).Intersected(p.clip);
     });
+    const std::span<const RECT> under(drawn.begin(), end);
     if (p.keySrc && blit_detail::KeysAny(p.keyLow, p.keyHigh, layout) &&
         blit_detail::MaskedKey(p.keyLow, p.keyHigh, layout).Keyed(src.fill_.Color())) {
-      std::for_each(drawn.begin(), end, [&](const RECT& r) { fill_.Drawn(r); });
+      vorn::plat::Blit(view, src.View(), p);
+      for (const RECT& r : under) fill_.Drawn(r);
       return;
     }
     if (layout == *layout_) {
       const RECT area = p.dst.Intersected(p.clip);
+      const DWORD color = src.fill_.Color();
+      ForEachOutside(area, under, [&](const RECT& r) { Fill(view, r, color); });
+      // Drawings that overlap are copied twice, to the same end: a copy leaves what it copied.
+      const PixelBuffer from = src.View();
+      for (const RECT& r : under) {
+        if (r.IsEmpty()) continue;
+        BlitParams part = p;
+        part.src = r.Translated(-dx, -dy);
+        part.dst = part.clip = r;
+        vorn::plat::Blit(view, from, part);
+      }
       fill_.Drawn(area);
-      fill_.Patched(area, src.fill_.Color(), {drawn.begin(), end});
+      fill_.Patched(area, color, under);
       return;
     }
   }
+  vorn::plat::Blit(view, src.View(), p);
   fill_.Drawn(p.clip);
 }
 
@@ -208,8 +267,7 @@ void SurfaceImpl::BltStraightRows(const RECT& dstRect, const SurfaceImpl& src, c
   p.keySrc = keyed;
   p.keyLow = src.srcKey_.dwColorSpaceLowValue;
   p.keyHigh = src.srcKey_.dwColorSpaceHighValue;
-  vorn::plat::Blit(View(), src.View(), p);
-  RecordBlit(src, p);
+  DrawBlit(src, p);
 }
 
 HRESULT SurfaceImpl::Blt(RECT* dstRect, IDirectDrawSurface7* srcSurface, RECT* srcRect, DWORD flags, DDBLTFX* fx) {
@@ -285,8 +343,7 @@ HRESULT SurfaceImpl::BltChecked(RECT* dstRect, IDirectDrawSurface7* srcSurface, 
   if ((caps_ & DDSCAPS_PRIMARYSURFACE) && Defer(src, s, p)) return DD_OK;
   src->Settle();
   PrepareWrite(false);
-  vorn::plat::Blit(View(), src->View(), p);
-  RecordBlit(*src, p);
+  DrawBlit(*src, p);
   Present(clip);
   return DD_OK;
 }

@@ -3,7 +3,9 @@
 // every kind, fills, locks, device contexts, flips, frames kept aside by the primary, restore)
 // and check that the next whole fill still leaves every pixel in its colour, and that what
 // was drawn in between was really there to be read.
+#include <cstring>
 #include <functional>
+#include <vector>
 
 #include "platform/gdi/gdi.h"
 #include "tests/platform/platform_fixture.h"
@@ -211,6 +213,82 @@ TEST_F(RefillTest, BlocksTradedByFlipsAndKeptFramesAreFilledWhole) {
   ASSERT_EQ(primary->SetClipper(nullptr), DD_OK);
   ASSERT_EQ(Fill(primary.Get(), nullptr, kClear), DD_OK);
   EXPECT_EQ(Differing(primary.Get(), kClear), 0);
+}
+
+// A copy of a layer known to hold one colour outside its drawings fills that colour and copies
+// only the drawings: it must leave exactly what copying every pixel leaves, keyed pixels inside
+// the drawings showing what was under them.
+TEST_F(RefillTest, ACopyOfAFilledLayerLeavesWhatACopyOfEveryPixelLeaves) {
+  constexpr DWORD kLayer = 0x000000;
+  auto sheet = Sheet();
+  // Whatever the copies land on: not one colour, so that keyed pixels show it.
+  const auto ground = [&] {
+    auto g = Offscreen(kW, kH);
+    EXPECT_EQ(Fill(g.Get(), nullptr, kClear), DD_OK);
+    for (LONG x = 0; x + 16 <= LONG(kW); x += 12) Blt(g.Get(), {x, x / 2, x + 16, x / 2 + 16}, sheet.Get(), 0);
+    return g;
+  };
+  const auto same = [](IDirectDrawSurface7* a, IDirectDrawSurface7* b) {
+    DDSURFACEDESC2 da = Desc(), db = Desc();
+    if (a->Lock(nullptr, &da, DDLOCK_WAIT | DDLOCK_READONLY, nullptr) != DD_OK) return false;
+    if (b->Lock(nullptr, &db, DDLOCK_WAIT | DDLOCK_READONLY, nullptr) != DD_OK) return a->Unlock(nullptr), false;
+    bool equal = true;
+    for (DWORD y = 0; y < da.dwHeight; ++y)
+      equal = equal && std::memcmp(static_cast<const BYTE*>(da.lpSurface) + y * DWORD(da.lPitch),
+                                   static_cast<const BYTE*>(db.lpSurface) + y * DWORD(db.lPitch), da.dwWidth * 4) == 0;
+    a->Unlock(nullptr);
+    b->Unlock(nullptr);
+    return equal;
+  };
+  struct Case {
+    const char* name;
+    std::vector<POINT> sprites;  // drawn on the layer after its fill, key-coloured holes and all
+    RECT from;                   // the part of the layer copied
+    POINT to;
+    DWORD flags;
+    RECT keyFill{};  // then filled with the key colour, when not empty
+  };
+  const Case cases[] = {
+      {"a key-coloured band across a drawing", {{20, 12}}, {0, 0, LONG(kW), LONG(kH)}, {0, 0}, DDBLT_KEYSRC,
+       {4, 10, 60, 30}},
+      {"keyed, whole", {{4, 4}, {30, 20}}, {0, 0, LONG(kW), LONG(kH)}, {0, 0}, DDBLT_KEYSRC},
+      {"without the key", {{4, 4}, {30, 20}}, {0, 0, LONG(kW), LONG(kH)}, {0, 0}, 0},
+      {"a part cutting through drawings", {{4, 4}, {30, 20}}, {10, 8, 40, 30}, {20, 12}, DDBLT_KEYSRC},
+      {"overlapping drawings", {{10, 10}, {18, 14}, {14, 20}}, {0, 0, LONG(kW), LONG(kH)}, {0, 0}, DDBLT_KEYSRC},
+      {"a drawing inside another's columns", {{0, 0}, {16, 0}, {32, 0}, {8, 24}, {44, 30}, {2, 30}, {12, 14}},
+       {0, 0, LONG(kW), LONG(kH)}, {0, 0}, DDBLT_KEYSRC},
+      {"more drawings than a record holds",
+       {{0, 0}, {20, 0}, {40, 0}, {0, 30}, {20, 30}, {40, 30}, {10, 15}, {30, 15}},
+       {0, 0, LONG(kW), LONG(kH)},
+       {0, 0},
+       DDBLT_KEYSRC},
+      {"no drawings", {}, {5, 5, 50, 40}, {3, 2}, DDBLT_KEYSRC},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto layer = Offscreen(kW, kH);
+    ASSERT_EQ(Fill(layer.Get(), nullptr, kLayer), DD_OK);
+    for (const POINT& at : c.sprites) Blt(layer.Get(), {at.x, at.y, at.x + 16, at.y + 16}, sheet.Get(), 0);
+    if (RECT band = c.keyFill; !band.IsEmpty()) {
+      ASSERT_EQ(Fill(layer.Get(), &band, 0x000001), DD_OK);
+    }
+    DDCOLORKEY key{1, 1};
+    ASSERT_EQ(layer->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
+    // The same pixels in a layer whose record knows nothing: a lock counts as drawing everywhere.
+    auto twin = Offscreen(kW, kH);
+    ASSERT_EQ(twin->Blt(nullptr, layer.Get(), nullptr, DDBLT_WAIT, nullptr), DD_OK);
+    DDSURFACEDESC2 d = Desc();
+    ASSERT_EQ(twin->Lock(nullptr, &d, DDLOCK_WAIT, nullptr), DD_OK);
+    ASSERT_EQ(twin->Unlock(nullptr), DD_OK);
+    ASSERT_EQ(twin->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
+
+    auto onKnown = ground(), onTwin = ground();
+    RECT from = c.from;
+    RECT to = from.Translated(c.to.x, c.to.y);
+    ASSERT_EQ(onKnown->Blt(&to, layer.Get(), &from, DDBLT_WAIT | c.flags, nullptr), DD_OK);
+    ASSERT_EQ(onTwin->Blt(&to, twin.Get(), &from, DDBLT_WAIT | c.flags, nullptr), DD_OK);
+    EXPECT_TRUE(same(onKnown.Get(), onTwin.Get()));
+  }
 }
 
 // A restored surface comes back with undefined content, which the next whole fill replaces.
