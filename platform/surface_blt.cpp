@@ -91,12 +91,13 @@ void SurfaceImpl::PresentFrame(const KnownFill& fill) {
     const KnownFill::Patch* before = shown_.lastFill.HeldPatch();
     const bool samePatch = patch && before && patch->SameAs(*before);
     RECT* out = rects.begin();
-    auto name = [&](const RECT& r) { *out++ = r.Translated(shown_.area.Left, shown_.area.Top); };
-    for (const KnownFill* f : {&fill, static_cast<const KnownFill*>(&shown_.lastFill)}) {
+    const KnownFill& last = shown_.lastFill;
+    for (const KnownFill* f : {&fill, &last}) {
       for (const RECT& r : *f)
-        if (!samePatch || !patch->area.Contains(r)) name(r);
-      if (samePatch) std::for_each(f->HeldPatch()->begin(), f->HeldPatch()->end(), name);
+        if (!samePatch || !patch->area.Contains(r)) *out++ = r;
+      if (samePatch) out = std::copy(f->HeldPatch()->begin(), f->HeldPatch()->end(), out);
     }
+    for (RECT* r = rects.begin(); r != out; ++r) *r = r->Translated(shown_.area.Left, shown_.area.Top);
     changes.since = shown_.lastPresent;
     changes.rects = {rects.begin(), out};
   }

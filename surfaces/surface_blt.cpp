@@ -71,8 +71,8 @@ bool Mirrors(const TVornGenSurface* Source, const DDBLTFX* Fx) {
 
 // Blt's way for rectangles to be cut or reflected first, and for the primary surface. Kept out
 // of Blt, so that the common call passes straight on.
-[[gnu::noinline]] HRESULT BltCut(TVornGenSurface& Dest, TVornGenSurface* Source, const TRect& DestRect, const TRect& SrcRect, DWORD Flags,
-               DDBLTFX* Fx) {
+[[gnu::noinline]] HRESULT BltCut(TVornGenSurface& Dest, TVornGenSurface* Source, const TRect& DestRect,
+                                 const TRect& SrcRect, DWORD Flags, DDBLTFX* Fx) {
   TRect D = DestRect;
   TRect S = SrcRect;
   IDirectDrawSurface7* src = Source ? Source->FSurface.Get() : nullptr;

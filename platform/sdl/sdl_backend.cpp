@@ -77,12 +77,7 @@ int CopyChangedRows(const PixelBuffer& target, const PixelBuffer& picture, POINT
     const RECT s = d.Translated(-pictureToTarget.x, -pictureToTarget.y);
     if (!sameLayout) {
       // Converted pixels cannot be compared before they are made: the whole area is shown.
-      BlitParams p;
-      p.src = s;
-      p.dst = d;
-      p.clip = d;
-      Blit(target, picture, p);
-      changed[std::size_t(count++)] = d;
+      changed[std::size_t(count++)] = DrawOnto(target, picture, s, d);
       continue;
     }
     const std::size_t bytes = std::size_t(d.Width()) * std::size_t(bytesPerPixel);
@@ -161,7 +156,7 @@ void SdlBackend::Show(SDL_Window* w, std::span<const RECT> rects) {
     x11_->Show(rects);
     return;
   }
-  std::array<SDL_Rect, kMostChanges> shown;
+  std::array<SDL_Rect, PresentChanges::kMostRects> shown;
   const auto end = std::transform(rects.begin(), rects.begin() + std::ptrdiff_t(std::min(rects.size(), shown.size())),
                                   shown.begin(), ToSdl);
   if (end != shown.begin()) SDL_UpdateWindowSurfaceRects(w, shown.data(), int(end - shown.begin()));
@@ -181,7 +176,7 @@ void SdlBackend::PresentDesktop(HWND window, const PixelBuffer& picture, POINT o
   if (!target) return;
   const WindowImage now{window, target->bits, target->width, target->height, place.client, changes.id};
   const POINT toWindow{-place.client.Left, -place.client.Top};
-  std::array<RECT, kMostChanges> areas, changed;
+  std::array<RECT, PresentChanges::kMostRects> areas, changed;
   int n = 0;
   if (changes.since != 0 && changes.since == before.id && now.SameWindowAs(before) && changes.rects.size() <= areas.size()) {
     // The pixels still hold present `since`: only the changes are copied, and of them only the

@@ -56,8 +56,6 @@ class SdlBackend final : public Backend {
   void Watch(const void* event);
 
  private:
-  // The changes a present may name and still be shown through them.
-  static constexpr std::size_t kMostChanges = PresentChanges::kMostRects;
   // What the pixels a windowed present writes hold: present `id`, shown in full.
   struct WindowImage {
     HWND window = NullHWND;

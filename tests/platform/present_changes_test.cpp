@@ -85,14 +85,19 @@ class PresentChangesTest : public ::testing::Test {
     EXPECT_EQ(dd_->CreateClipper(0, clipper_.Put(), nullptr), DD_OK);
     EXPECT_EQ(clipper_->SetHWnd(0, kWindow), DD_OK);
     EXPECT_EQ(primary_->SetClipper(clipper_.Get()), DD_OK);
-    d = Desc();
+    back_ = Offscreen(DWORD(kClient.Width()), DWORD(kClient.Height()));
+    sheet_ = Offscreen(16, 16);
+  }
+
+  ComPtr<IDirectDrawSurface7> Offscreen(DWORD width, DWORD height) {
+    DDSURFACEDESC2 d = Desc();
     d.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-    d.dwWidth = DWORD(kClient.Width());
-    d.dwHeight = DWORD(kClient.Height());
+    d.dwWidth = width;
+    d.dwHeight = height;
     d.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
-    EXPECT_EQ(dd_->CreateSurface(&d, back_.Put(), nullptr), DD_OK);
-    d.dwWidth = d.dwHeight = 16;
-    EXPECT_EQ(dd_->CreateSurface(&d, sheet_.Put(), nullptr), DD_OK);
+    ComPtr<IDirectDrawSurface7> surface;
+    EXPECT_EQ(dd_->CreateSurface(&d, surface.Put(), nullptr), DD_OK);
+    return surface;
   }
 
   static DDSURFACEDESC2 Desc() {
@@ -215,13 +220,8 @@ TEST_F(PresentChangesTest, ChangesAreNeverNamedAcrossOtherPictures) {
 TEST_F(PresentChangesTest, AnOpaquePanelNamesOnlyWhatWasDrawnOnIt) {
   constexpr DWORD kPanel = 0x000000, kOther = 0x102030;
   PrepareSheet(kInk, 0x000001);
-  DDSURFACEDESC2 d = Desc();
-  d.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-  d.dwWidth = 80;
-  d.dwHeight = 60;
-  d.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
-  ComPtr<IDirectDrawSurface7> panel;
-  ASSERT_EQ(dd_->CreateSurface(&d, panel.Put(), nullptr), DD_OK);
+  auto panel = Offscreen(80, 60);
+  ASSERT_TRUE(panel);
   DDCOLORKEY key{0x000001, 0x000001};
   ASSERT_EQ(panel->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
   const long panelArea = 80 * 60;
