@@ -165,16 +165,6 @@ KnownFill::Shape SurfaceImpl::FillShape() const {
   return {LONG(width_), LONG(height_), pitch_, int(format_.dwRGBBitCount)};
 }
 
-void SurfaceImpl::FillWhole(DWORD color) {
-  const PixelBuffer view = View();
-  if (fill_.Holds(color, FillShape())) {
-    for (const RECT& r : fill_) Fill(view, r, color);
-  } else {
-    Fill(view, Bounds(), color);
-  }
-  fill_.Filled(color, FillShape());
-}
-
 namespace {
 
 // Insertion sort: the lists here are a handful long, and std::sort's unrolled start trips the
@@ -216,6 +206,29 @@ void ForEachOutside(const RECT& area, std::span<const RECT> holes, Fill&& fill) 
 
 }  // namespace
 
+void SurfaceImpl::FillWhole(DWORD color) {
+  const PixelBuffer view = View();
+  const auto fill = [&](const RECT& r) {
+    if (!r.IsEmpty()) Fill(view, r, color);
+  };
+  if (fill_.Holds(color, FillShape())) {
+    // A patch of this colour (a panel of the clear colour copied on) holds it but for its
+    // drawings, which are all that need filling inside it.
+    const KnownFill::Patch* patch = fill_.HeldPatch();
+    for (const RECT& r : fill_) {
+      if (!patch || patch->color != color) {
+        fill(r);
+        continue;
+      }
+      ForEachOutside(r, {&patch->area, 1}, fill);
+      for (const RECT& drawn : *patch) fill(drawn.Intersected(r));
+    }
+  } else {
+    fill(Bounds());
+  }
+  fill_.Filled(color, FillShape());
+}
+
 void SurfaceImpl::DrawBlit(const SurfaceImpl& src, const BlitParams& p) {
   const PixelBuffer view = View();
   // An unstretched, unmirrored copy from a surface known to hold one colour outside what was
@@ -241,7 +254,14 @@ void SurfaceImpl::DrawBlit(const SurfaceImpl& src, const BlitParams& p) {
     if (layout == *layout_) {
       const RECT area = p.dst.Intersected(p.clip);
       const DWORD color = src.fill_.Color();
-      ForEachOutside(area, under, [&](const RECT& r) { Fill(view, r, color); });
+      // Where this surface already holds that colour (cleared to it, a panel's own colour)
+      // nothing need be written: only what it drew since the clear is filled.
+      const bool holds = fill_.Holds(color, FillShape());
+      ForEachOutside(area, under, [&](const RECT& r) {
+        if (!holds) return Fill(view, r, color);
+        for (const RECT& drawn : fill_)
+          if (const RECT part = r.Intersected(drawn); !part.IsEmpty()) Fill(view, part, color);
+      });
       // Drawings that overlap are copied twice, to the same end: a copy leaves what it copied.
       const PixelBuffer from = src.View();
       for (const RECT& r : under) {

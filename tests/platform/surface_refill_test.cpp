@@ -53,6 +53,16 @@ class RefillTest : public PlatformTest {
     return sheet;
   }
 
+  // A 32 x 24 panel of the clear colour with the sheet drawn on it twice.
+  ComPtr<IDirectDrawSurface7> Panel() {
+    auto sheet = Sheet();
+    auto panel = Offscreen(32, 24);
+    EXPECT_EQ(Fill(panel.Get(), nullptr, kClear), DD_OK);
+    Blt(panel.Get(), {2, 2, 18, 18}, sheet.Get(), 0);
+    Blt(panel.Get(), {14, 6, 30, 22}, sheet.Get(), DDBLT_KEYSRC);
+    return panel;
+  }
+
   static void Blt(IDirectDrawSurface7* dst, RECT to, IDirectDrawSurface7* src, DWORD flags, DWORD ddfx = 0) {
     DDBLTFX fx{};
     fx.dwSize = kSizeDDBLTFX;
@@ -124,6 +134,13 @@ TEST_F(RefillTest, AWholeFillReachesEveryPixelDrawnSinceTheLastOne) {
          Blt(s, {40, 20, 56, 36}, layer.Get(), DDBLT_KEYSRC);
        }},
       {"whole fill of another colour", [&](auto* s) { ASSERT_EQ(Fill(s, nullptr, kInk), DD_OK); }},
+      // A panel of the clear colour copied on holds that colour but for its own drawings.
+      {"copy of a drawn-on panel of the clear colour", [&](auto* s) { Blt(s, {20, 10, 52, 34}, Panel().Get(), 0); }},
+      {"copy of such a panel, then a drawing across its edge",
+       [&](auto* s) {
+         Blt(s, {20, 10, 52, 34}, Panel().Get(), 0);
+         Blt(s, {44, 28, 60, 44}, sheet.Get(), 0);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -222,9 +239,9 @@ TEST_F(RefillTest, ACopyOfAFilledLayerLeavesWhatACopyOfEveryPixelLeaves) {
   constexpr DWORD kLayer = 0x000000;
   auto sheet = Sheet();
   // Whatever the copies land on: not one colour, so that keyed pixels show it.
-  const auto ground = [&] {
+  const auto ground = [&](DWORD colour) {
     auto g = Offscreen(kW, kH);
-    EXPECT_EQ(Fill(g.Get(), nullptr, kClear), DD_OK);
+    EXPECT_EQ(Fill(g.Get(), nullptr, colour), DD_OK);
     for (LONG x = 0; x + 16 <= LONG(kW); x += 12) Blt(g.Get(), {x, x / 2, x + 16, x / 2 + 16}, sheet.Get(), 0);
     return g;
   };
@@ -247,6 +264,7 @@ TEST_F(RefillTest, ACopyOfAFilledLayerLeavesWhatACopyOfEveryPixelLeaves) {
     POINT to;
     DWORD flags;
     RECT keyFill{};  // then filled with the key colour, when not empty
+    DWORD under = kClear;  // the colour the copy's ground is filled with before its drawings
   };
   const Case cases[] = {
       {"a key-coloured band across a drawing", {{20, 12}}, {0, 0, LONG(kW), LONG(kH)}, {0, 0}, DDBLT_KEYSRC,
@@ -263,6 +281,11 @@ TEST_F(RefillTest, ACopyOfAFilledLayerLeavesWhatACopyOfEveryPixelLeaves) {
        {0, 0},
        DDBLT_KEYSRC},
       {"no drawings", {}, {5, 5, 50, 40}, {3, 2}, DDBLT_KEYSRC},
+      // The ground already holds the layer's colour but for its own drawings, which the copy
+      // must still cover.
+      {"onto a drawn-on ground of the layer's colour", {{4, 4}, {30, 20}}, {0, 0, LONG(kW), LONG(kH)}, {0, 0}, 0, {},
+       kLayer},
+      {"a part onto such a ground", {{4, 4}}, {2, 2, 40, 30}, {10, 6}, 0, {}, kLayer},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -282,7 +305,7 @@ TEST_F(RefillTest, ACopyOfAFilledLayerLeavesWhatACopyOfEveryPixelLeaves) {
     ASSERT_EQ(twin->Unlock(nullptr), DD_OK);
     ASSERT_EQ(twin->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
 
-    auto onKnown = ground(), onTwin = ground();
+    auto onKnown = ground(c.under), onTwin = ground(c.under);
     RECT from = c.from;
     RECT to = from.Translated(c.to.x, c.to.y);
     ASSERT_EQ(onKnown->Blt(&to, layer.Get(), &from, DDBLT_WAIT | c.flags, nullptr), DD_OK);
