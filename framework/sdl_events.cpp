@@ -66,15 +66,30 @@ int Translate(const SDL_WindowEvent& e) {
   }
 }
 
+// SDL's pump costs a dozen system calls on X even when nothing happened, and a game's loop
+// runs it every frame. It runs when X has something for it, and otherwise at least this often
+// for what SDL looks after between events (focus changes it sends late, the screen saver).
+constexpr Uint64 kLongestWithoutPumpMs = 100;
+
+void PumpIfNeeded() {
+  static Uint64 last = 0;
+  const Uint64 now = SDL_GetTicks64();
+  if (now - last < kLongestWithoutPumpMs && !vorn::ws::X11MayHaveEvents()) return;
+  last = now;
+  SDL_PumpEvents();
+}
+
 }  // namespace
 
 namespace vorn::ws {
 
 int PumpSdlEvents() {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return 0;
+  PumpIfNeeded();
   int n = 0;
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
+  // Events pushed by SDL itself between pumps (a window resized through it) are queued too.
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
     if (e.type == SDL_WINDOWEVENT)
       n += Translate(e.window);
     else if (e.type == SDL_QUIT)

@@ -37,6 +37,9 @@ void WatchX11Display();
 void SettleX11Errors();
 // A window destroyed from outside since the last call (NullHWND when none).
 HWND TakeVanishedWindow();
+// Whether SDL's connection to X holds events not yet pumped, read or waiting to be; true when
+// the windows are not on X, or none is open yet.
+bool X11MayHaveEvents();
 
 // Translates and sends the SDL events waiting now (sdl_events.cpp); returns how many.
 int PumpSdlEvents();

@@ -1,7 +1,8 @@
 // What the program does when the X server takes things away: a window destroyed by another
 // client, or the connection itself. Xlib's default answer to both is to end the process with
 // code 1 (for the first, only after a "BadDrawable" report on the next drawing); a window
-// destroyed from outside is rather closed as if the user had closed it.
+// destroyed from outside is rather closed as if the user had closed it. The message loop also
+// asks here whether SDL's connection has events, to spare SDL's pump when it has none.
 #include <errno.h>  // program_invocation_short_name
 
 #include <cstdio>
@@ -32,13 +33,19 @@ Vanished vanished[kMaxVanished];
 int vanishedCount = 0;
 Display* vanishedOn = nullptr;
 
-XID XWindowOf(HWND hwnd) {
+// SDL's connection, once a window of ours shows which it is (SDL opens one per video start).
+Display* eventDisplay = nullptr;
+
+// SDL's own record of the window; reading it makes no X request.
+bool X11InfoOf(HWND hwnd, SDL_SysWMinfo& info) {
   SDL_Window* window = SDL_GetWindowFromID(static_cast<Uint32>(hwnd));
-  SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  // Reads SDL's own record of the window; it makes no X request.
-  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
-  return info.info.x11.window;
+  return window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
+}
+
+XID XWindowOf(HWND hwnd) {
+  SDL_SysWMinfo info;
+  return X11InfoOf(hwnd, info) ? info.info.x11.window : 0;
 }
 
 extern "C" int OnXError(Display* display, XErrorEvent* error) {
@@ -74,6 +81,20 @@ void WatchX11Display() {
   ErrorHandler previous = XSetErrorHandler(OnXError);
   if (previous != OnXError) previousHandler = previous;
   XSetIOErrorHandler(OnXIOError);
+  eventDisplay = nullptr;
+}
+
+bool X11MayHaveEvents() {
+  if (!eventDisplay) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) return true;
+    SDL_SysWMinfo info;
+    if (FindWindow([&info](HWND h) { return X11InfoOf(h, info); }) == NullHWND) return true;
+    eventDisplay = info.info.x11.display;
+  }
+  // Events Xlib or XCB has already read count, as do bytes on the connection: one read that
+  // does not wait, no flush, no round trip.
+  return XEventsQueued(eventDisplay, QueuedAfterReading) > 0;
 }
 
 void SettleX11Errors() {
