@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <typeinfo>
 #include <vector>
 
@@ -128,7 +129,13 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
   // The pixels as the blitter and device contexts see them. Every blit builds two, so it is
   // built inline; only palettized pixels look up the palette they are read through.
   [[gnu::always_inline]] PixelBuffer View() const {
-    if (zeroPending_) [[unlikely]] ZeroIfPending();
+    if (zeroPending_ || deferred_.count) [[unlikely]] SettlePixels();
+    return Pixels();
+  }
+
+ private:
+  // The pixels as they stand, whatever is still to be written into them.
+  [[gnu::always_inline]] PixelBuffer Pixels() const {
     PixelBuffer b;
     b.bits = const_cast<BYTE*>(memory_.data());
     b.pitch = pitch_;
@@ -138,8 +145,13 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
     if (b.layout == PixelLayout::Pal8) b.palette = ReadPalette();
     return b;
   }
-
- private:
+  // The pixels for a drawing into clip: there they hold what a full fill would have left, while
+  // a deferred fill elsewhere stays deferred.
+  [[gnu::always_inline]] PixelBuffer ViewToDraw(const RECT& clip) const {
+    if (zeroPending_) [[unlikely]] ZeroIfPending();
+    if (deferred_.count) [[unlikely]] WriteDeferred(clip);
+    return Pixels();
+  }
   RECT Bounds() const { return {0, 0, LONG(width_), LONG(height_)}; }
   bool Busy() const { return locked_ || dc_ != nullptr; }
   DWORD PixelMask() const;
@@ -165,8 +177,11 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
   // BltStraight's blits whose rows are too long to copy in place, through the blitter's routines;
   // records what they drew.
   void BltStraightRows(const RECT& dstRect, const SurfaceImpl& src, const RECT& srcRect, bool keyed);
-  // Neither lost, locked, in a device context, waiting to be zeroed nor showing a kept frame.
-  bool Settled() const { return layout_ && !lost_ && !Busy() && !zeroPending_ && !shown_.pending; }
+  // Neither lost, locked, in a device context, waiting to be zeroed or filled, nor showing a
+  // kept frame.
+  bool Settled() const {
+    return layout_ && !lost_ && !Busy() && !zeroPending_ && !deferred_.count && !shown_.pending;
+  }
   // BltStraight's view of this surface in one value, so that a call tests both surfaces' state
   // with one compare: the pixel layout, whether the surface is Settled (kStraightSource), and
   // whether it may also be drawn on at once (kStraightTarget: neither a primary, clipped, nor
@@ -233,6 +248,23 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
   // first lock that overwrites them all spares the work.
   mutable bool zeroPending_ = false;
   void ZeroIfPending() const;
+  // Large rectangles of the last whole fill not written yet, which still need its colour. Each
+  // is left to the first drawing that reaches it, so that a copy covering it whole (a game's
+  // panel, copied onto its back buffer after every clear) spares its fill; whatever else looks
+  // at the pixels (View) writes them first. Settled before the memory trades places.
+  struct DeferredFill {
+    DWORD color = 0;
+    int count = 0;
+    std::array<RECT, KnownFill::kMaxRects> rects{};
+  };
+  mutable DeferredFill deferred_;
+  // Writes what is waiting: the zeroing and all of the deferred fill.
+  void SettlePixels() const;
+  // Writes the deferred rectangles that meet r.
+  void WriteDeferred(const RECT& r) const;
+  // Takes out the deferred rectangles inside area, which a drawing is about to write in full
+  // but under `keep`, where their fill is written now; returns how many it put in `taken`.
+  int TakeDeferredInside(const RECT& area, std::span<const RECT> keep, std::span<RECT, KnownFill::kMaxRects> taken);
   mutable std::uint32_t straight_ = 0;  // StraightState(), as of the last change
   KnownFill fill_;  // what memory_ holds since its last whole fill; swapped with it
   bool lost_ = false;

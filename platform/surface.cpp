@@ -2,6 +2,7 @@
 // clippers, palettes and the lost state. Blits and flips are in surface_blt.cpp.
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 #include "platform/gdi/surface_dc.h"
 #include "platform/gdi/system_palette.h"
@@ -73,6 +74,39 @@ void SurfaceImpl::ZeroIfPending() const {
   Restate();
 }
 
+void SurfaceImpl::SettlePixels() const {
+  ZeroIfPending();
+  if (deferred_.count == 0) return;
+  for (const RECT& r : std::span(deferred_.rects.data(), std::size_t(deferred_.count))) Fill(Pixels(), r, deferred_.color);
+  deferred_.count = 0;
+  Restate();
+}
+
+void SurfaceImpl::WriteDeferred(const RECT& r) const {
+  for (int i = deferred_.count - 1; i >= 0; --i) {
+    RECT& d = deferred_.rects[std::size_t(i)];
+    if (d.Intersected(r).IsEmpty()) continue;
+    Fill(Pixels(), d, deferred_.color);
+    d = deferred_.rects[std::size_t(--deferred_.count)];
+  }
+  if (deferred_.count == 0) Restate();
+}
+
+int SurfaceImpl::TakeDeferredInside(const RECT& area, std::span<const RECT> keep,
+                                    std::span<RECT, KnownFill::kMaxRects> taken) {
+  int n = 0;
+  for (int i = deferred_.count - 1; i >= 0; --i) {
+    RECT& d = deferred_.rects[std::size_t(i)];
+    if (!area.Contains(d)) continue;
+    for (const RECT& k : keep)
+      if (const RECT part = d.Intersected(k); !part.IsEmpty()) Fill(Pixels(), part, deferred_.color);
+    taken[std::size_t(n++)] = d;
+    d = deferred_.rects[std::size_t(--deferred_.count)];
+  }
+  if (deferred_.count == 0) Restate();
+  return n;
+}
+
 std::uint32_t SurfaceImpl::StraightState() const {
   if (!Settled()) return 0;
   const bool target = !(caps_ & DDSCAPS_PRIMARYSURFACE) && !clipper_ && !shownBy_;
@@ -123,7 +157,7 @@ HRESULT SurfaceImpl::Lock(RECT* rect, DDSURFACEDESC2* desc, DWORD flags, HANDLE)
     for (DWORD y = 0; y < height_ && used < std::size_t(pitch_); ++y)
       std::memset(memory_.data() + std::size_t(y) * pitch_ + used, 0, std::size_t(pitch_) - used);
   }
-  ZeroIfPending();
+  SettlePixels();
   fill_.Drawn(r);  // read-only or not, the caller holds the pixels' address
   FillDesc(*desc);
   desc->dwFlags |= DDSD_LPSURFACE;
@@ -314,6 +348,7 @@ HRESULT SurfaceImpl::Restore() {
     s->Discard();
     s->lost_ = false;
     s->zeroPending_ = false;
+    s->deferred_.count = 0;
     std::fill(s->memory_.begin(), s->memory_.end(), kUndefinedContent);
     s->fill_.Forget();
     s->Restate();

@@ -17,6 +17,9 @@ constexpr DWORD kSupportedBltFlags =
     DDBLT_COLORFILL | DDBLT_DDFX | DDBLT_KEYSRC | DDBLT_KEYSRCOVERRIDE | DDBLT_WAIT | DDBLT_DONOTWAIT;
 // Flags under which the effects record is read, and so must be given with its published size.
 constexpr DWORD kFxFlags = DDBLT_COLORFILL | DDBLT_DDFX | DDBLT_KEYSRCOVERRIDE;
+// The least area a whole fill leaves to the drawing that reaches it first: smaller rectangles
+// cost less to fill than the slower blit calls a deferred fill makes until it is written.
+constexpr long long kDeferredArea = 128 * 128;
 
 // Present ids, unique in the process: a backend may be shared by several primaries.
 std::uint64_t NextPresentId() {
@@ -207,30 +210,36 @@ void ForEachOutside(const RECT& area, std::span<const RECT> holes, Fill&& fill) 
 }  // namespace
 
 void SurfaceImpl::FillWhole(DWORD color) {
+  if (!fill_.Holds(color, FillShape())) {
+    deferred_.count = 0;  // every pixel is written now
+    Fill(View(), Bounds(), color);
+    fill_.Filled(color, FillShape());
+    Restate();
+    return;
+  }
   const PixelBuffer view = View();
   const auto fill = [&](const RECT& r) {
     if (!r.IsEmpty()) Fill(view, r, color);
   };
-  if (fill_.Holds(color, FillShape())) {
-    // A patch of this colour (a panel of the clear colour copied on) holds it but for its
-    // drawings, which are all that need filling inside it.
-    const KnownFill::Patch* patch = fill_.HeldPatch();
-    for (const RECT& r : fill_) {
-      if (!patch || patch->color != color) {
-        fill(r);
-        continue;
-      }
+  // A patch of this colour (a panel of the clear colour copied on) holds it but for its
+  // drawings, which are all that need filling inside it.
+  const KnownFill::Patch* patch = fill_.HeldPatch();
+  for (const RECT& r : fill_) {
+    if (patch && patch->color == color) {
       ForEachOutside(r, {&patch->area, 1}, fill);
       for (const RECT& drawn : *patch) fill(drawn.Intersected(r));
+    } else if ((long long)r.Width() * r.Height() >= kDeferredArea) {
+      deferred_.rects[std::size_t(deferred_.count++)] = r;
+    } else {
+      fill(r);
     }
-  } else {
-    fill(Bounds());
   }
+  deferred_.color = color;
   fill_.Filled(color, FillShape());
+  Restate();
 }
 
 void SurfaceImpl::DrawBlit(const SurfaceImpl& src, const BlitParams& p) {
-  const PixelBuffer view = View();
   // An unstretched, unmirrored copy from a surface known to hold one colour outside what was
   // drawn on it: where that colour is keyed, the copy changes this surface only under those
   // drawings (a game composing its picture from layers cleared to their key clears and shows
@@ -247,20 +256,26 @@ void SurfaceImpl::DrawBlit(const SurfaceImpl& src, const BlitParams& p) {
     const std::span<const RECT> under(drawn.begin(), end);
     if (p.keySrc && blit_detail::KeysAny(p.keyLow, p.keyHigh, layout) &&
         blit_detail::MaskedKey(p.keyLow, p.keyHigh, layout).Keyed(src.fill_.Color())) {
-      vorn::plat::Blit(view, src.View(), p);
+      vorn::plat::Blit(ViewToDraw(p.clip), src.View(), p);
       for (const RECT& r : under) fill_.Drawn(r);
       return;
     }
     if (layout == *layout_) {
       const RECT area = p.dst.Intersected(p.clip);
       const DWORD color = src.fill_.Color();
+      // A deferred fill inside the area is written over, but under the drawings, whose keyed
+      // pixels show it.
+      std::array<RECT, KnownFill::kMaxRects> over;
+      const std::span<const RECT> overwritten(over.data(), std::size_t(TakeDeferredInside(area, under, over)));
+      const PixelBuffer view = ViewToDraw(area);
       // Where this surface already holds that colour (cleared to it, a panel's own colour)
-      // nothing need be written: only what it drew since the clear is filled.
+      // nothing need be written: only what it drew since the clear, or did not fill yet.
       const bool holds = fill_.Holds(color, FillShape());
       ForEachOutside(area, under, [&](const RECT& r) {
         if (!holds) return Fill(view, r, color);
-        for (const RECT& drawn : fill_)
-          if (const RECT part = r.Intersected(drawn); !part.IsEmpty()) Fill(view, part, color);
+        for (const auto& rects : {std::span<const RECT>(fill_.begin(), fill_.end()), overwritten})
+          for (const RECT& drawn : rects)
+            if (const RECT part = r.Intersected(drawn); !part.IsEmpty()) Fill(view, part, color);
       });
       // Drawings that overlap are copied twice, to the same end: a copy leaves what it copied.
       const PixelBuffer from = src.View();
@@ -276,7 +291,7 @@ void SurfaceImpl::DrawBlit(const SurfaceImpl& src, const BlitParams& p) {
       return;
     }
   }
-  vorn::plat::Blit(view, src.View(), p);
+  vorn::plat::Blit(ViewToDraw(p.clip), src.View(), p);
   fill_.Drawn(p.clip);
 }
 
@@ -328,7 +343,9 @@ HRESULT SurfaceImpl::BltChecked(RECT* dstRect, IDirectDrawSurface7* srcSurface, 
       if (whole) {
         FillWhole(color);
       } else {
-        Fill(View(), clip, color);
+        std::array<RECT, KnownFill::kMaxRects> covered;
+        TakeDeferredInside(clip, {}, covered);
+        Fill(ViewToDraw(clip), clip, color);
         fill_.Drawn(clip);
       }
       Present(clip);
@@ -378,6 +395,8 @@ HRESULT SurfaceImpl::Flip(IDirectDrawSurface7* target, DWORD) {
   if (Busy() || back.Busy()) return DDERR_SURFACEBUSY;
   PrepareWrite(false);
   back.PrepareWrite(false);
+  SettlePixels();
+  back.SettlePixels();
   memory_.swap(back.memory_);  // swaps the buffers, not their pixels
   std::swap(fill_, back.fill_);
   flipped_ = !flipped_;
@@ -389,6 +408,8 @@ void SurfaceImpl::FlipToFront() {
   if (!flipped_ || !backBuffer_ || Busy() || backBuffer_->Busy()) return;
   PrepareWrite(false);
   backBuffer_->PrepareWrite(false);
+  SettlePixels();
+  backBuffer_->SettlePixels();
   memory_.swap(backBuffer_->memory_);
   std::swap(fill_, backBuffer_->fill_);
   flipped_ = false;

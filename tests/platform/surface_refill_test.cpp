@@ -42,6 +42,28 @@ class RefillTest : public PlatformTest {
     return Differing(copy.Get(), colour, part);
   }
 
+  // Whether two surfaces of one size hold the same pixels, read through locks.
+  static bool Same(IDirectDrawSurface7* a, IDirectDrawSurface7* b) {
+    DDSURFACEDESC2 da = Desc(), db = Desc();
+    if (a->Lock(nullptr, &da, DDLOCK_WAIT | DDLOCK_READONLY, nullptr) != DD_OK) return false;
+    if (b->Lock(nullptr, &db, DDLOCK_WAIT | DDLOCK_READONLY, nullptr) != DD_OK) return a->Unlock(nullptr), false;
+    bool equal = true;
+    for (DWORD y = 0; y < da.dwHeight; ++y)
+      equal = equal && std::memcmp(static_cast<const BYTE*>(da.lpSurface) + y * DWORD(da.lPitch),
+                                   static_cast<const BYTE*>(db.lpSurface) + y * DWORD(db.lPitch), da.dwWidth * 4) == 0;
+    a->Unlock(nullptr);
+    b->Unlock(nullptr);
+    return equal;
+  }
+
+  // One pixel of ink set through a device context.
+  static void InkThroughDC(IDirectDrawSurface7* s, int x, int y) {
+    HDC dc = nullptr;
+    ASSERT_EQ(s->GetDC(&dc), DD_OK);
+    SetPixel(dc, x, y, RGB(0xE0, 0xD0, 0xC0));
+    ASSERT_EQ(s->ReleaseDC(dc), DD_OK);
+  }
+
   // A sheet of ink with a keyed hole in its middle.
   ComPtr<IDirectDrawSurface7> Sheet() {
     auto sheet = Offscreen(16, 16);
@@ -105,13 +127,7 @@ TEST_F(RefillTest, AWholeFillReachesEveryPixelDrawnSinceTheLastOne) {
          RECT r{20, 30, 30, 40};
          throughLock(s, &r, 9, 9);
        }},
-      {"device context",
-       [&](auto* s) {
-         HDC dc = nullptr;
-         ASSERT_EQ(s->GetDC(&dc), DD_OK);
-         SetPixel(dc, 62, 1, RGB(0xE0, 0xD0, 0xC0));
-         ASSERT_EQ(s->ReleaseDC(dc), DD_OK);
-       }},
+      {"device context", [&](auto* s) { InkThroughDC(s, 62, 1); }},
       {"copy between device contexts",
        [&](auto* s) {
          auto other = Offscreen(8, 8);
@@ -245,18 +261,6 @@ TEST_F(RefillTest, ACopyOfAFilledLayerLeavesWhatACopyOfEveryPixelLeaves) {
     for (LONG x = 0; x + 16 <= LONG(kW); x += 12) Blt(g.Get(), {x, x / 2, x + 16, x / 2 + 16}, sheet.Get(), 0);
     return g;
   };
-  const auto same = [](IDirectDrawSurface7* a, IDirectDrawSurface7* b) {
-    DDSURFACEDESC2 da = Desc(), db = Desc();
-    if (a->Lock(nullptr, &da, DDLOCK_WAIT | DDLOCK_READONLY, nullptr) != DD_OK) return false;
-    if (b->Lock(nullptr, &db, DDLOCK_WAIT | DDLOCK_READONLY, nullptr) != DD_OK) return a->Unlock(nullptr), false;
-    bool equal = true;
-    for (DWORD y = 0; y < da.dwHeight; ++y)
-      equal = equal && std::memcmp(static_cast<const BYTE*>(da.lpSurface) + y * DWORD(da.lPitch),
-                                   static_cast<const BYTE*>(db.lpSurface) + y * DWORD(db.lPitch), da.dwWidth * 4) == 0;
-    a->Unlock(nullptr);
-    b->Unlock(nullptr);
-    return equal;
-  };
   struct Case {
     const char* name;
     std::vector<POINT> sprites;  // drawn on the layer after its fill, key-coloured holes and all
@@ -310,8 +314,85 @@ TEST_F(RefillTest, ACopyOfAFilledLayerLeavesWhatACopyOfEveryPixelLeaves) {
     RECT to = from.Translated(c.to.x, c.to.y);
     ASSERT_EQ(onKnown->Blt(&to, layer.Get(), &from, DDBLT_WAIT | c.flags, nullptr), DD_OK);
     ASSERT_EQ(onTwin->Blt(&to, twin.Get(), &from, DDBLT_WAIT | c.flags, nullptr), DD_OK);
-    EXPECT_TRUE(same(onKnown.Get(), onTwin.Get()));
+    EXPECT_TRUE(Same(onKnown.Get(), onTwin.Get()));
   }
+}
+
+// A whole fill leaves large drawn-over rectangles to be written by the first drawing that
+// reaches them, or by whatever looks at the pixels first. Each case draws on a surface after
+// such a fill and on a twin whose fill wrote every pixel at once; both must read the same.
+TEST_F(RefillTest, AFillLeftToTheNextDrawingReadsAsWrittenAtOnce) {
+  constexpr DWORD kW2 = 320, kH2 = 240;
+  constexpr DWORD kPanel = 0x000000;
+  auto sheet = Sheet();
+  // A panel cleared to kPanel, or to the clear colour, with keyed sheets drawn on it.
+  const auto panel = [&](DWORD colour) {
+    auto p = Offscreen(160, 150);
+    EXPECT_EQ(Fill(p.Get(), nullptr, colour), DD_OK);
+    Blt(p.Get(), {10, 10, 42, 42}, sheet.Get(), 0);
+    Blt(p.Get(), {100, 90, 132, 122}, sheet.Get(), 0);
+    DDCOLORKEY key{1, 1};
+    EXPECT_EQ(p->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
+    return p;
+  };
+  const auto fill = [](IDirectDrawSurface7* s, RECT r, DWORD colour) { ASSERT_EQ(Fill(s, &r, colour), DD_OK); };
+  struct Case {
+    const char* name;
+    std::function<void(IDirectDrawSurface7*)> draw;
+  };
+  const Case cases[] = {
+      {"read at once", [](auto*) {}},
+      {"a keyed stretch into part of one", [&](auto* s) { Blt(s, {10, 10, 100, 100}, sheet.Get(), DDBLT_KEYSRC); }},
+      {"a keyed copy of a panel covering one",
+       [&](auto* s) { Blt(s, {0, 0, 160, 150}, panel(kPanel).Get(), DDBLT_KEYSRC); }},
+      {"a copy of a panel of the clear colour covering one",
+       [&](auto* s) { Blt(s, {150, 85, 310, 235}, panel(kClear).Get(), DDBLT_KEYSRC); }},
+      {"a part fill covering one", [&](auto* s) { fill(s, {150, 80, 300, 235}, kInk); }},
+      {"a part fill meeting both", [&](auto* s) { fill(s, {100, 60, 180, 100}, kInk); }},
+      {"a copy to another surface",
+       [&](auto* s) {
+         auto other = Offscreen(kW2, kH2);
+         ASSERT_EQ(other->Blt(nullptr, s, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+         ASSERT_EQ(s->Blt(nullptr, other.Get(), nullptr, DDBLT_WAIT, nullptr), DD_OK);
+       }},
+      {"a device context", [&](auto* s) { InkThroughDC(s, 5, 5); }},
+      {"a second clear", [&](auto* s) { ASSERT_EQ(Fill(s, nullptr, kClear), DD_OK); }},
+      {"a clear of another colour", [&](auto* s) { ASSERT_EQ(Fill(s, nullptr, kInk), DD_OK); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = Offscreen(kW2, kH2), twin = Offscreen(kW2, kH2);
+    for (IDirectDrawSurface7* t : {s.Get(), twin.Get()}) {
+      ASSERT_EQ(Fill(t, nullptr, kClear), DD_OK);
+      fill(t, {0, 0, 140, 130}, kInk);      // two drawings large enough to be left to the next
+      fill(t, {170, 90, 290, 230}, 0x102030);  // drawing, one above the other's corner
+    }
+    ASSERT_EQ(Fill(s.Get(), nullptr, kClear), DD_OK);
+    ASSERT_EQ(Fill(twin.Get(), nullptr, kInk), DD_OK);  // a colour change: every pixel written
+    ASSERT_EQ(Fill(twin.Get(), nullptr, kClear), DD_OK);
+    c.draw(s.Get());
+    c.draw(twin.Get());
+    EXPECT_TRUE(Same(s.Get(), twin.Get()));
+  }
+}
+
+// A flip trades blocks whose fill is not all written yet: what was left of it goes in first.
+TEST_F(RefillTest, AFlipShowsAFillLeftToTheNextDrawing) {
+  ASSERT_EQ(dd_->SetCooperativeLevel(kWindow, 0x53), DD_OK);
+  ASSERT_EQ(dd_->SetDisplayMode(640, 480, 32, 0, 0), DD_OK);
+  auto [front, back] = MakeFlipChain(dd_.Get(), 0x218);
+  ASSERT_TRUE(front && back);
+  for (int frame = 0; frame < 3; ++frame) {
+    SCOPED_TRACE(frame);
+    ASSERT_EQ(Fill(back.Get(), nullptr, kClear), DD_OK);
+    RECT big{100 + 10 * frame, 100, 300, 300};
+    ASSERT_EQ(Fill(back.Get(), &big, kInk), DD_OK);
+    ASSERT_EQ(Fill(back.Get(), nullptr, kClear), DD_OK);
+    ASSERT_EQ(front->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+    EXPECT_EQ(DifferingInCopy(front.Get(), kClear), 0);
+  }
+  ASSERT_EQ(dd_->RestoreDisplayMode(), DD_OK);
+  ASSERT_EQ(dd_->SetCooperativeLevel(kWindow, DDSCL_NORMAL), DD_OK);
 }
 
 // A restored surface comes back with undefined content, which the next whole fill replaces.
