@@ -4,6 +4,7 @@
 // the life of the process.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -34,7 +35,7 @@ struct Glyph {
   int width = 0;
   int rows = 0;
   int advance = 0;
-  std::vector<bool> ink;  // rows * width, row-major
+  std::vector<std::uint8_t> ink;  // rows * width, row-major, 1 where inked
 };
 
 // One font file at one pixel size.

@@ -32,14 +32,15 @@ void PixelTarget::Fill(RECT rect, DWORD raw) const {
   const LONG top = std::max<LONG>(rect.Top, 0), bottom = std::min(rect.Bottom, buf_.height);
   if (left >= right || top >= bottom) return;
   Touched({left, top, right, bottom});
-  for (LONG y = top; y < bottom; ++y) {
-    BYTE* p = At(left, y);
-    if (bpp_ == 1) {
-      std::memset(p, int(raw & 0xFF), std::size_t(right - left));
-      continue;
+  WithBpp([&]<int Bpp>() {
+    for (LONG y = top; y < bottom; ++y) {
+      BYTE* p = At(left, y);
+      if constexpr (Bpp == 1)
+        std::memset(p, int(raw & 0xFF), std::size_t(right - left));
+      else
+        for (LONG x = left; x < right; ++x, p += Bpp) std::memcpy(p, &raw, Bpp);
     }
-    for (LONG x = left; x < right; ++x, p += bpp_) std::memcpy(p, &raw, bpp_);
-  }
+  });
 }
 
 }  // namespace vorn::plat::gdi

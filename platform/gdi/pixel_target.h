@@ -2,6 +2,7 @@
 // of a context, so that a colour is stored the same way whichever call draws it.
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 
 #include "platform/pixel_buffer.h"
@@ -24,12 +25,23 @@ class PixelTarget {
 
   DWORD Read(LONG x, LONG y) const {
     DWORD v = 0;
-    std::memcpy(&v, At(x, y), bpp_);  // little-endian: the low bytes are the pixel
+    WithBpp([&]<int Bpp>() { std::memcpy(&v, At(x, y), Bpp); });  // little-endian: the low bytes are the pixel
     return v;
   }
   void Write(LONG x, LONG y, DWORD raw) const {
-    std::memcpy(At(x, y), &raw, bpp_);
+    WithBpp([&]<int Bpp>() { std::memcpy(At(x, y), &raw, Bpp); });
     Touched({x, y, x + 1, y + 1});
+  }
+
+  // Writes raw at the count pixels of row y from x on whose mask byte is not zero (a glyph's
+  // row, already cut to the buffer).
+  void WriteMasked(LONG x, LONG y, const std::uint8_t* mask, LONG count, DWORD raw) const {
+    BYTE* const row = At(x, y);
+    WithBpp([&]<int Bpp>() {
+      for (LONG i = 0; i < count; ++i)
+        if (mask[i]) std::memcpy(row + std::ptrdiff_t(i) * Bpp, &raw, Bpp);
+    });
+    Touched({x, y, x + count, y + 1});
   }
 
   // Fills the part of the half-open rectangle that lies inside the buffer.
@@ -41,6 +53,17 @@ class PixelTarget {
   const RECT& Drawn() const { return drawn_; }
 
  private:
+  // Calls f.template operator()<Bpp>() with the bytes per pixel as a constant, so that a pixel
+  // is stored with one move instead of a copy call of run-time length.
+  template <class F>
+  void WithBpp(F&& f) const {
+    switch (bpp_) {
+      case 4: f.template operator()<4>(); break;
+      case 3: f.template operator()<3>(); break;
+      case 2: f.template operator()<2>(); break;
+      default: f.template operator()<1>(); break;
+    }
+  }
   BYTE* At(LONG x, LONG y) const { return buf_.Row(y) + static_cast<std::intptr_t>(x) * bpp_; }
 
   PixelBuffer buf_;

@@ -44,11 +44,10 @@ void DrawGlyph(const PixelTarget& target, const Glyph& g, std::int64_t x, std::i
   const std::int64_t left = x + g.left, top = baseline - g.top;
   const std::int64_t x0 = std::max<std::int64_t>(left, box.Left), x1 = std::min<std::int64_t>(left + g.width, box.Right);
   const std::int64_t y0 = std::max<std::int64_t>(top, box.Top), y1 = std::min<std::int64_t>(top + g.rows, box.Bottom);
+  if (x0 >= x1) return;
   for (std::int64_t y = y0; y < y1; ++y) {
-    const std::size_t row = std::size_t(y - top) * g.width;
-    for (std::int64_t px = x0; px < x1; ++px) {
-      if (g.ink[row + std::size_t(px - left)]) target.Write(LONG(px), LONG(y), raw);
-    }
+    const std::size_t at = std::size_t(y - top) * std::size_t(g.width) + std::size_t(x0 - left);
+    target.WriteMasked(LONG(x0), LONG(y), g.ink.data() + at, LONG(x1 - x0), raw);
   }
 }
 
