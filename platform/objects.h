@@ -256,6 +256,10 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
     DWORD color = 0;
     int count = 0;
     std::array<RECT, KnownFill::kMaxRects> rects{};
+    // While hasStale: one of the rectangles, stale.area, still holds the patch the last frame's
+    // panel copy left, so that a copy of the same panel need only clear its old drawings.
+    bool hasStale = false;
+    KnownFill::Patch stale;
   };
   mutable DeferredFill deferred_;
   // Writes what is waiting: the zeroing and all of the deferred fill.

@@ -79,6 +79,7 @@ void SurfaceImpl::SettlePixels() const {
   if (deferred_.count == 0) return;
   for (const RECT& r : std::span(deferred_.rects.data(), std::size_t(deferred_.count))) Fill(Pixels(), r, deferred_.color);
   deferred_.count = 0;
+  deferred_.hasStale = false;
   Restate();
 }
 
@@ -87,6 +88,7 @@ void SurfaceImpl::WriteDeferred(const RECT& r) const {
     RECT& d = deferred_.rects[std::size_t(i)];
     if (d.Intersected(r).IsEmpty()) continue;
     Fill(Pixels(), d, deferred_.color);
+    if (deferred_.hasStale && d == deferred_.stale.area) deferred_.hasStale = false;
     d = deferred_.rects[std::size_t(--deferred_.count)];
   }
   if (deferred_.count == 0) Restate();
@@ -101,6 +103,7 @@ int SurfaceImpl::TakeDeferredInside(const RECT& area, std::span<const RECT> keep
     for (const RECT& k : keep)
       if (const RECT part = d.Intersected(k); !part.IsEmpty()) Fill(Pixels(), part, deferred_.color);
     taken[std::size_t(n++)] = d;
+    if (deferred_.hasStale && d == deferred_.stale.area) deferred_.hasStale = false;
     d = deferred_.rects[std::size_t(--deferred_.count)];
   }
   if (deferred_.count == 0) Restate();
@@ -349,6 +352,7 @@ HRESULT SurfaceImpl::Restore() {
     s->lost_ = false;
     s->zeroPending_ = false;
     s->deferred_.count = 0;
+    s->deferred_.hasStale = false;
     std::fill(s->memory_.begin(), s->memory_.end(), kUndefinedContent);
     s->fill_.Forget();
     s->Restate();

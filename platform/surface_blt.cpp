@@ -212,6 +212,7 @@ void ForEachOutside(const RECT& area, std::span<const RECT> holes, Fill&& fill) 
 void SurfaceImpl::FillWhole(DWORD color) {
   if (!fill_.Holds(color, FillShape())) {
     deferred_.count = 0;  // every pixel is written now
+    deferred_.hasStale = false;
     Fill(View(), Bounds(), color);
     fill_.Filled(color, FillShape());
     Restate();
@@ -230,6 +231,10 @@ void SurfaceImpl::FillWhole(DWORD color) {
       for (const RECT& drawn : *patch) fill(drawn.Intersected(r));
     } else if ((long long)r.Width() * r.Height() >= kDeferredArea) {
       deferred_.rects[std::size_t(deferred_.count++)] = r;
+      if (patch && patch->area == r) {
+        deferred_.hasStale = true;
+        deferred_.stale = *patch;
+      }
     } else {
       fill(r);
     }
@@ -263,17 +268,26 @@ void SurfaceImpl::DrawBlit(const SurfaceImpl& src, const BlitParams& p) {
     if (layout == *layout_) {
       const RECT area = p.dst.Intersected(p.clip);
       const DWORD color = src.fill_.Color();
+      // The same panel copied where the last frame copied it, with the clear between left
+      // undone: the area still holds the panel's colour but for the last frame's drawings.
+      const KnownFill::Patch* stale =
+          deferred_.hasStale && deferred_.stale.area == area && deferred_.stale.color == color ? &deferred_.stale : nullptr;
+      std::array<RECT, KnownFill::kMaxRects> lastDrawn;
+      const auto lastEnd = stale ? std::copy(stale->begin(), stale->end(), lastDrawn.begin()) : lastDrawn.begin();
       // A deferred fill inside the area is written over, but under the drawings, whose keyed
       // pixels show it.
       std::array<RECT, KnownFill::kMaxRects> over;
       const std::span<const RECT> overwritten(over.data(), std::size_t(TakeDeferredInside(area, under, over)));
       const PixelBuffer view = ViewToDraw(area);
-      // Where this surface already holds that colour (cleared to it, a panel's own colour)
-      // nothing need be written: only what it drew since the clear, or did not fill yet.
+      // Where this surface already holds that colour (cleared to it, a panel's own colour, the
+      // panel's last copy) nothing need be written: only where it was drawn on since, or was
+      // not filled yet.
       const bool holds = fill_.Holds(color, FillShape());
+      const std::span<const RECT> since(fill_.begin(), fill_.end());
       ForEachOutside(area, under, [&](const RECT& r) {
-        if (!holds) return Fill(view, r, color);
-        for (const auto& rects : {std::span<const RECT>(fill_.begin(), fill_.end()), overwritten})
+        if (!holds && !stale) return Fill(view, r, color);
+        for (const auto& rects : {holds ? since : std::span<const RECT>(lastDrawn.begin(), lastEnd),
+                                  holds ? overwritten : std::span<const RECT>()})
           for (const RECT& drawn : rects)
             if (const RECT part = r.Intersected(drawn); !part.IsEmpty()) Fill(view, part, color);
       });

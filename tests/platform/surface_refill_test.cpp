@@ -376,6 +376,32 @@ TEST_F(RefillTest, AFillLeftToTheNextDrawingReadsAsWrittenAtOnce) {
   }
 }
 
+// A game's frames: clear, copy a panel with drawings that move each frame to the same place.
+// The clear left undone there still holds the last frame's copy, of which only the drawings
+// must go. Read through copies, so that the surfaces' records stay as a game's would.
+TEST_F(RefillTest, APanelCopiedOverItsLastCopyKeepsNoneOfItsOldDrawings) {
+  auto sheet = Sheet();
+  auto s = Offscreen(320, 240), twin = Offscreen(320, 240);
+  const auto copyOf = [&](IDirectDrawSurface7* from) {
+    auto c = Offscreen(320, 240);
+    EXPECT_EQ(c->Blt(nullptr, from, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+    return c;
+  };
+  for (LONG frame = 0; frame < 4; ++frame) {
+    SCOPED_TRACE(frame);
+    auto panel = Offscreen(160, 150);
+    ASSERT_EQ(Fill(panel.Get(), nullptr, 0x000000), DD_OK);
+    Blt(panel.Get(), {10 + 30 * frame, 20, 42 + 30 * frame, 52}, sheet.Get(), 0);
+    DDCOLORKEY key{1, 1};
+    ASSERT_EQ(panel->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
+    ASSERT_EQ(Fill(s.Get(), nullptr, kClear), DD_OK);
+    ASSERT_EQ(Fill(twin.Get(), nullptr, kInk), DD_OK);  // a colour change: every pixel written
+    ASSERT_EQ(Fill(twin.Get(), nullptr, kClear), DD_OK);
+    for (IDirectDrawSurface7* t : {s.Get(), twin.Get()}) Blt(t, {150, 85, 310, 235}, panel.Get(), DDBLT_KEYSRC);
+    EXPECT_TRUE(Same(copyOf(s.Get()).Get(), copyOf(twin.Get()).Get()));
+  }
+}
+
 // A flip trades blocks whose fill is not all written yet: what was left of it goes in first.
 TEST_F(RefillTest, AFlipShowsAFillLeftToTheNextDrawing) {
   ASSERT_EQ(dd_->SetCooperativeLevel(kWindow, 0x53), DD_OK);
