@@ -5,6 +5,8 @@
 // asks here whether SDL's connection has events, to spare SDL's pump when it has none.
 #include <errno.h>  // program_invocation_short_name
 
+#include <poll.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -92,9 +94,12 @@ bool X11MayHaveEvents() {
     if (FindWindow([&info](HWND h) { return X11InfoOf(h, info); }) == NullHWND) return true;
     eventDisplay = info.info.x11.display;
   }
-  // Events Xlib or XCB has already read count, as do bytes on the connection: one read that
-  // does not wait, no flush, no round trip.
-  return XEventsQueued(eventDisplay, QueuedAfterReading) > 0;
+  // Events Xlib has already read (a round trip queues those that came before its reply) count,
+  // as do bytes waiting on the connection: one poll that does not wait. Asking Xlib to read
+  // instead costs two reads that find nothing on most frames.
+  if (XQLength(eventDisplay) > 0) return true;
+  pollfd fd{ConnectionNumber(eventDisplay), POLLIN, 0};
+  return poll(&fd, 1, 0) > 0;
 }
 
 void SettleX11Errors() {
