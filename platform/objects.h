@@ -260,6 +260,16 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
     // panel copy left, so that a copy of the same panel need only clear its old drawings.
     bool hasStale = false;
     KnownFill::Patch stale;
+    void Clear() {
+      count = 0;
+      hasStale = false;
+    }
+    // Drops rectangle i (written, or about to be written over); the last takes its place.
+    void Remove(int i) {
+      RECT& r = rects[std::size_t(i)];
+      if (hasStale && r == stale.area) hasStale = false;
+      r = rects[std::size_t(--count)];
+    }
   };
   mutable DeferredFill deferred_;
   // Writes what is waiting: the zeroing and all of the deferred fill.

@@ -78,18 +78,16 @@ void SurfaceImpl::SettlePixels() const {
   ZeroIfPending();
   if (deferred_.count == 0) return;
   for (const RECT& r : std::span(deferred_.rects.data(), std::size_t(deferred_.count))) Fill(Pixels(), r, deferred_.color);
-  deferred_.count = 0;
-  deferred_.hasStale = false;
+  deferred_.Clear();
   Restate();
 }
 
 void SurfaceImpl::WriteDeferred(const RECT& r) const {
   for (int i = deferred_.count - 1; i >= 0; --i) {
-    RECT& d = deferred_.rects[std::size_t(i)];
+    const RECT d = deferred_.rects[std::size_t(i)];
     if (d.Intersected(r).IsEmpty()) continue;
     Fill(Pixels(), d, deferred_.color);
-    if (deferred_.hasStale && d == deferred_.stale.area) deferred_.hasStale = false;
-    d = deferred_.rects[std::size_t(--deferred_.count)];
+    deferred_.Remove(i);
   }
   if (deferred_.count == 0) Restate();
 }
@@ -98,13 +96,12 @@ int SurfaceImpl::TakeDeferredInside(const RECT& area, std::span<const RECT> keep
                                     std::span<RECT, KnownFill::kMaxRects> taken) {
   int n = 0;
   for (int i = deferred_.count - 1; i >= 0; --i) {
-    RECT& d = deferred_.rects[std::size_t(i)];
+    const RECT d = deferred_.rects[std::size_t(i)];
     if (!area.Contains(d)) continue;
     for (const RECT& k : keep)
       if (const RECT part = d.Intersected(k); !part.IsEmpty()) Fill(Pixels(), part, deferred_.color);
     taken[std::size_t(n++)] = d;
-    if (deferred_.hasStale && d == deferred_.stale.area) deferred_.hasStale = false;
-    d = deferred_.rects[std::size_t(--deferred_.count)];
+    deferred_.Remove(i);
   }
   if (deferred_.count == 0) Restate();
   return n;
@@ -351,8 +348,7 @@ HRESULT SurfaceImpl::Restore() {
     s->Discard();
     s->lost_ = false;
     s->zeroPending_ = false;
-    s->deferred_.count = 0;
-    s->deferred_.hasStale = false;
+    s->deferred_.Clear();
     std::fill(s->memory_.begin(), s->memory_.end(), kUndefinedContent);
     s->fill_.Forget();
     s->Restate();

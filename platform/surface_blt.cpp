@@ -211,8 +211,7 @@ void ForEachOutside(const RECT& area, std::span<const RECT> holes, Fill&& fill) 
 
 void SurfaceImpl::FillWhole(DWORD color) {
   if (!fill_.Holds(color, FillShape())) {
-    deferred_.count = 0;  // every pixel is written now
-    deferred_.hasStale = false;
+    deferred_.Clear();  // every pixel is written now
     Fill(View(), Bounds(), color);
     fill_.Filled(color, FillShape());
     Restate();
@@ -270,10 +269,9 @@ void SurfaceImpl::DrawBlit(const SurfaceImpl& src, const BlitParams& p) {
       const DWORD color = src.fill_.Color();
       // The same panel copied where the last frame copied it, with the clear between left
       // undone: the area still holds the panel's colour but for the last frame's drawings.
+      // Taking the area's deferred fill below ends hasStale but leaves the patch as it is.
       const KnownFill::Patch* stale =
           deferred_.hasStale && deferred_.stale.area == area && deferred_.stale.color == color ? &deferred_.stale : nullptr;
-      std::array<RECT, KnownFill::kMaxRects> lastDrawn;
-      const auto lastEnd = stale ? std::copy(stale->begin(), stale->end(), lastDrawn.begin()) : lastDrawn.begin();
       // A deferred fill inside the area is written over, but under the drawings, whose keyed
       // pixels show it.
       std::array<RECT, KnownFill::kMaxRects> over;
@@ -283,13 +281,19 @@ void SurfaceImpl::DrawBlit(const SurfaceImpl& src, const BlitParams& p) {
       // panel's last copy) nothing need be written: only where it was drawn on since, or was
       // not filled yet.
       const bool holds = fill_.Holds(color, FillShape());
-      const std::span<const RECT> since(fill_.begin(), fill_.end());
+      const auto fillWithin = [&](const RECT& r, std::span<const RECT> rects) {
+        for (const RECT& drawn : rects)
+          if (const RECT part = r.Intersected(drawn); !part.IsEmpty()) Fill(view, part, color);
+      };
       ForEachOutside(area, under, [&](const RECT& r) {
-        if (!holds && !stale) return Fill(view, r, color);
-        for (const auto& rects : {holds ? since : std::span<const RECT>(lastDrawn.begin(), lastEnd),
-                                  holds ? overwritten : std::span<const RECT>()})
-          for (const RECT& drawn : rects)
-            if (const RECT part = r.Intersected(drawn); !part.IsEmpty()) Fill(view, part, color);
+        if (holds) {
+          fillWithin(r, {fill_.begin(), fill_.end()});
+          fillWithin(r, overwritten);
+        } else if (stale) {
+          fillWithin(r, {stale->begin(), stale->end()});
+        } else {
+          Fill(view, r, color);
+        }
       });
       // Drawings that overlap are copied twice, to the same end: a copy leaves what it copied.
       const PixelBuffer from = src.View();

@@ -204,13 +204,7 @@ std::optional<PixelBuffer> X11Presenter::Picture(int width, int height) {
     s.failed = true;
     return std::nullopt;
   }
-  PixelBuffer picture;
-  picture.bits = s.bits;
-  picture.pitch = s.pitch;
-  picture.width = s.width;
-  picture.height = s.height;
-  picture.layout = s.layout;
-  return picture;
+  return PixelBuffer{.bits = s.bits, .pitch = s.pitch, .width = s.width, .height = s.height, .layout = s.layout};
 }
 
 void X11Presenter::Show(std::span<const RECT> rects) {
