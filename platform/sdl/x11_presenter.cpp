@@ -86,6 +86,9 @@ struct X11Presenter::State {
   State(const State&) = delete;
   State& operator=(const State&) = delete;
   ~State() {
+    // The server reads the last picture before the segment and the connection go; without the
+    // wait, a program's last frame, shown just before its display went, was now and then lost.
+    WaitShown();
     DropPicture();
     if (conn) xcb_disconnect(conn);
   }

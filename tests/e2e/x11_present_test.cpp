@@ -130,6 +130,27 @@ TEST_F(X11PresentTest, ShowsOnlyTheRectanglesSentAtTheirPlace) {
     }
 }
 
+TEST_F(X11PresentTest, APictureShownAsThePresenterGoesStillReachesTheWindow) {
+  // A lost last picture shows only now and then: the scene is played a few times.
+  const RECT whole{0, 0, kWidth, kHeight};
+  for (int seed = 6; seed < 16; ++seed) {
+    SCOPED_TRACE(seed);
+    {
+      auto presenter = X11Presenter::ForWindow(window_);
+      ASSERT_NE(presenter, nullptr);
+      auto picture = presenter->Picture(kWidth, kHeight);
+      ASSERT_TRUE(picture);
+      Paint(*picture, whole, seed);
+      presenter->Show({&whole, 1});
+    }  // gone at once, as when a program's display goes after its last frame
+    const std::vector<std::uint32_t> screen = Screen();
+    ASSERT_EQ(screen.size(), std::size_t(kWidth * kHeight));
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x)
+        ASSERT_EQ(screen[std::size_t(y * kWidth + x)], Pattern(x, y, seed)) << x << "," << y;
+  }
+}
+
 TEST_F(X11PresentTest, APictureIsFreeAsSoonAsTheServerHasReadIt) {
   auto presenter = X11Presenter::ForWindow(window_);
   ASSERT_NE(presenter, nullptr);
