@@ -14,13 +14,13 @@ namespace {
 
 using ContextMap = std::unordered_map<HDC, std::unique_ptr<HDC__>>;
 
-// The live contexts, and the table entries of contexts given back. Programs take and give back
-// contexts every frame (a canvas, a colour match): a new context reuses a given-back entry,
-// its table node and its object's memory, so after the first frames making one allocates
-// nothing. A handle names a context only while it is live.
+// Every context ever made, live or given back, and the given-back ones. Programs take and give
+// back contexts every frame (a canvas, a colour match): a new context reuses a given-back one
+// in place, so after the first frames making one neither allocates nor touches the table. A
+// handle names a context only while it is live.
 struct ContextTable {
-  ContextMap live;
-  std::vector<ContextMap::node_type> spare;
+  ContextMap all;
+  std::vector<HDC__*> spare;
 };
 
 ContextTable& Table() {
@@ -30,11 +30,17 @@ ContextTable& Table() {
   return table;
 }
 
-ContextMap& Contexts() { return Table().live; }
+// What a new context selects: stock objects, which live as long as the process, looked up once.
+struct Defaults {
+  Pen* pen = Lookup<Pen>(GetStockObject(BLACK_PEN));
+  Brush* brush = Lookup<Brush>(GetStockObject(WHITE_BRUSH));
+  Font* font = Lookup<Font>(GetStockObject(SYSTEM_FONT));
+  Palette* palette = Lookup<Palette>(GetStockObject(DEFAULT_PALETTE));
+};
 
-template <class T>
-T* Stock(int which) {
-  return Lookup<T>(GetStockObject(which));
+const Defaults& Stock() {
+  static const Defaults defaults;
+  return defaults;
 }
 
 HDC Make(const vorn::plat::PixelBuffer& buffer, bool display) {
@@ -42,32 +48,34 @@ HDC Make(const vorn::plat::PixelBuffer& buffer, bool display) {
   if (table.spare.empty()) {
     auto dc = std::make_unique<HDC__>(buffer, display);
     HDC raw = dc.get();
-    table.live.emplace(raw, std::move(dc));
+    table.all.emplace(raw, std::move(dc));
     return raw;
   }
-  ContextMap::node_type node = std::move(table.spare.back());
+  HDC__* dc = table.spare.back();
   table.spare.pop_back();
-  HDC__* dc = node.mapped().get();  // the node's key is this address
   std::destroy_at(dc);
   std::construct_at(dc, buffer, display);
-  table.live.insert(std::move(node));
   return dc;
 }
 
 }  // namespace
 
+// A stock object's selection count is never read (stock objects cannot be deleted), so the
+// defaults are not counted.
 HDC__::HDC__(const vorn::plat::PixelBuffer& buffer, bool isDisplay)
     : target(buffer),
       display(isDisplay),
-      pen(Stock<Pen>(BLACK_PEN)),
-      brush(Stock<Brush>(WHITE_BRUSH)),
-      font(Stock<Font>(SYSTEM_FONT)),
-      palette(Stock<Palette>(DEFAULT_PALETTE)) {
-  for (HGDIOBJ o : {HGDIOBJ(pen), HGDIOBJ(brush), HGDIOBJ(font), HGDIOBJ(palette)}) Retain(o);
-}
+      pen(Stock().pen),
+      brush(Stock().brush),
+      font(Stock().font),
+      palette(Stock().palette) {}
 
 HDC__::~HDC__() {
-  for (HGDIOBJ o : {HGDIOBJ(pen), HGDIOBJ(brush), HGDIOBJ(font), HGDIOBJ(palette)}) Unretain(o);
+  const Defaults& stock = Stock();
+  if (pen != stock.pen) Unretain(pen);
+  if (brush != stock.brush) Unretain(brush);
+  if (font != stock.font) Unretain(font);
+  if (palette != stock.palette) Unretain(palette);
 }
 
 namespace vorn::plat {
@@ -80,24 +88,23 @@ HDC CreateSurfaceDC(const PixelBuffer& buffer) {
 HDC CreateDisplayDC() { return Make(PixelBuffer{}, true); }
 
 RECT DestroySurfaceDC(HDC dc) {
-  ContextTable& table = Table();
-  ContextMap::node_type node = table.live.extract(dc);
-  if (node.empty()) return {};
+  HDC__* given = gdi::LiveDC(dc);
+  if (!given) return {};
   // Blank until reused: the objects it selected are let go now, so they can be deleted.
-  HDC__* blank = node.mapped().get();
-  const RECT drawn = blank->target.Drawn();
-  std::destroy_at(blank);
-  std::construct_at(blank, PixelBuffer{}, false);
-  table.spare.push_back(std::move(node));
+  const RECT drawn = given->target.Drawn();
+  std::destroy_at(given);
+  std::construct_at(given, PixelBuffer{}, false);
+  given->live = false;
+  Table().spare.push_back(given);
   return drawn;
 }
 
 namespace gdi {
 
 HDC__* LiveDC(HDC dc) {
-  auto& contexts = Contexts();
+  auto& contexts = Table().all;
   auto it = contexts.find(dc);
-  return it == contexts.end() ? nullptr : it->second.get();
+  return it == contexts.end() || !it->second->live ? nullptr : it->second.get();
 }
 
 }  // namespace gdi

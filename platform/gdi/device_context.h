@@ -32,6 +32,7 @@ struct HDC__ {
   COLORREF bkColor = RGB(255, 255, 255);
   int bkMode = OPAQUE;
   POINT position{0, 0};
+  bool live = true;  // false once given back, until made anew
 };
 
 namespace vorn::plat::gdi {

@@ -278,6 +278,14 @@ FontFace::FontFace(FT_Face face, bool synthBold, bool synthItalic)
 FontFace::~FontFace() { FT_Done_Face(face_); }
 
 const Glyph& FontFace::GlyphOf(char32_t c) {
+  if (c < ascii_.size()) {
+    if (!ascii_[c]) ascii_[c] = &Lookup(c);
+    return *ascii_[c];
+  }
+  return Lookup(c);
+}
+
+const Glyph& FontFace::Lookup(char32_t c) {
   if (auto it = glyphs_.find(c); it != glyphs_.end()) return it->second;
   const FT_UInt index = FT_Get_Char_Index(face_, c);
   if (index == 0 && c >= 0x20) {

@@ -4,6 +4,7 @@
 // the life of the process.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -63,6 +64,7 @@ class FontFace {
   const Glyph& GlyphOf(char32_t c);
 
  private:
+  const Glyph& Lookup(char32_t c);  // found or made in glyphs_
   bool Render(unsigned index, Glyph& glyph);  // a glyph index of the face
 
   FT_FaceRec_* face_;
@@ -70,6 +72,9 @@ class FontFace {
   int ascent_ = 0, descent_ = 0, em_ = 0, averageWidth_ = 0, maxWidth_ = 0;
   int underline_ = 0, strikeout_ = 0, lineThickness_ = 1;
   std::unordered_map<char32_t, Glyph> glyphs_;
+  // ASCII glyphs found without hashing: most text a game writes is made of them. The map's
+  // nodes never move, so the pointers stay good.
+  std::array<const Glyph*, 128> ascii_{};
 };
 
 // The face a logical font draws with: the matched file, or the default sans font when that

@@ -37,9 +37,16 @@ class PixelTarget {
   // row, already cut to the buffer).
   void WriteMasked(LONG x, LONG y, const std::uint8_t* mask, LONG count, DWORD raw) const {
     BYTE* const row = At(x, y);
+    // A select rather than a branch: ink and gaps alternate too often to be predicted.
     WithBpp([&]<int Bpp>() {
-      for (LONG i = 0; i < count; ++i)
-        if (mask[i]) std::memcpy(row + std::ptrdiff_t(i) * Bpp, &raw, Bpp);
+      for (LONG i = 0; i < count; ++i) {
+        BYTE* const p = row + std::ptrdiff_t(i) * Bpp;
+        DWORD old = 0;
+        std::memcpy(&old, p, Bpp);
+        const DWORD ink = 0u - DWORD(mask[i] != 0);
+        const DWORD value = (raw & ink) | (old & ~ink);
+        std::memcpy(p, &value, Bpp);
+      }
     });
     Touched({x, y, x + count, y + 1});
   }
