@@ -67,9 +67,10 @@ int Translate(const SDL_WindowEvent& e) {
 }
 
 // SDL's pump costs a dozen system calls on X even when nothing happened, and a game's loop
-// runs it every frame. It runs when X has something for it, and otherwise at least this often
-// for what SDL looks after between events (focus changes it sends late, the screen saver).
-constexpr Uint64 kLongestWithoutPumpMs = 100;
+// runs it every frame. It runs when X has something for it, and otherwise at least every half
+// second for what SDL looks after without X (a quit signal, the screen saver, joysticks
+// plugged in), which is then that late at most.
+constexpr Uint64 kLongestWithoutPumpMs = 500;
 
 void PumpIfNeeded() {
   static Uint64 last = 0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -26,8 +27,9 @@ class X11PumpTest : public ::testing::Test {
     window_ = SDL_CreateWindow("pump test", 10, 10, 200, 100, SDL_WINDOW_SHOWN);
     ASSERT_NE(window_, nullptr) << SDL_GetError();
     hwnd_ = HWND{SDL_GetWindowID(window_)};
-    proc_ = MakeWndProc([this](HWND, UINT msg, WPARAM, LPARAM lParam) -> LRESULT {
+    proc_ = MakeWndProc([this](HWND, UINT msg, WPARAM wParam, LPARAM lParam) -> LRESULT {
       if (msg == WM_MOVE) moves_.push_back({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      if (msg == WM_ACTIVATE) activations_.push_back(LOWORD(wParam));
       return 0;
     });
     vorn::ws::AddWindow(hwnd_, proc_, false);
@@ -70,6 +72,28 @@ class X11PumpTest : public ::testing::Test {
     XSync(other_, False);
   }
 
+  // Another client gives the input focus to `to` once our window can take it; the server has
+  // sent the news once this returns.
+  bool FocusFromOutside(::Window to) {
+    XWindowAttributes attributes{};
+    if (!Within5s([&] { return XGetWindowAttributes(other_, xwindow_, &attributes) && attributes.map_state == IsViewable; }))
+      return false;
+    XSetInputFocus(other_, to, RevertToParent, CurrentTime);
+    XSync(other_, False);
+    return true;
+  }
+
+  // Runs the message loop's passes alone (no pump of SDL's own) until done(); at most 5 s.
+  static bool PassesUntil(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < end) {
+      vorn::ws::PumpOnce();
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  }
+
   SDL_Window* window_ = nullptr;
   HWND hwnd_ = NullHWND;
   WNDPROC proc_ = NullWndProc;
@@ -77,6 +101,7 @@ class X11PumpTest : public ::testing::Test {
   Display* other_ = nullptr;
   ::Window xwindow_ = 0;
   std::vector<POINT> moves_;
+  std::vector<WORD> activations_;
 };
 
 TEST_F(X11PumpTest, AnEventFromTheServerReachesTheNextPass) {
@@ -101,6 +126,22 @@ TEST_F(X11PumpTest, AnEventFromTheServerReachesTheNextPass) {
     ASSERT_FALSE(moves_.empty());
     EXPECT_EQ(moves_.back().x, x);
     EXPECT_EQ(moves_.back().y, 50);
+  }
+}
+
+// The focus given and taken by another client becomes the window's activation messages.
+TEST_F(X11PumpTest, TheFocusGivenAndTakenFromOutsideReachesTheWindow) {
+  // From a known start: the window has the focus, as SDL sees it.
+  ASSERT_TRUE(FocusFromOutside(xwindow_));
+  ASSERT_TRUE(PassesUntil([this] { return SDL_GetKeyboardFocus() == window_; }));
+  for (const bool ours : {false, true}) {
+    SCOPED_TRACE(ours ? "given back" : "taken");
+    ASSERT_TRUE(Quiet());
+    activations_.clear();
+    ASSERT_TRUE(FocusFromOutside(ours ? xwindow_ : PointerRoot));
+    const WORD state = ours ? WA_ACTIVE : WA_INACTIVE;
+    EXPECT_TRUE(PassesUntil([&] { return !activations_.empty() && activations_.back() == state; }))
+        << "the window never heard of it";
   }
 }
 
