@@ -14,22 +14,6 @@ namespace {
 
 using ContextMap = std::unordered_map<HDC, std::unique_ptr<HDC__>>;
 
-// Every context ever made, live or given back, and the given-back ones. Programs take and give
-// back contexts every frame (a canvas, a colour match): a new context reuses a given-back one
-// in place, so after the first frames making one neither allocates nor touches the table. A
-// handle names a context only while it is live.
-struct ContextTable {
-  ContextMap all;
-  std::vector<HDC__*> spare;
-};
-
-ContextTable& Table() {
-  // The object table must outlive the contexts that still select from it at exit.
-  GetStockObject(WHITE_BRUSH);
-  static ContextTable table;
-  return table;
-}
-
 // What a new context selects: stock objects, which live as long as the process, looked up once.
 struct Defaults {
   Pen* pen = Lookup<Pen>(GetStockObject(BLACK_PEN));
@@ -41,6 +25,23 @@ struct Defaults {
 const Defaults& Stock() {
   static const Defaults defaults;
   return defaults;
+}
+
+// Every context ever made, live or given back, and the given-back ones. Programs take and give
+// back contexts every frame (a canvas, a colour match): a new context reuses a given-back one
+// in place, so after the first frames making one neither allocates nor touches the table. A
+// handle names a context only while it is live.
+struct ContextTable {
+  ContextMap all;
+  std::vector<HDC__*> spare;
+};
+
+ContextTable& Table() {
+  // The object table and the defaults must outlive the contexts that still select from them at
+  // exit: made first, they go last.
+  Stock();
+  static ContextTable table;
+  return table;
 }
 
 HDC Make(const vorn::plat::PixelBuffer& buffer, bool display) {

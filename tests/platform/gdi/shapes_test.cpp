@@ -174,4 +174,20 @@ TEST(Objects, DestroyingAContextReleasesItsSelections) {
   EXPECT_TRUE(DeleteObject(brush));
 }
 
+// Contexts are reused in place once given back: the old handle must not reach the new one's
+// state, and the new one must not inherit the old one's.
+TEST(Objects, AContextGivenBackIsRefusedAndTheNextStartsFromTheDefaults) {
+  TestSurface s(1, 1, PixelLayout::XRGB8888);
+  const HDC old = vorn::plat::CreateSurfaceDC(s.buffer());
+  SelectObject(old, GetStockObject(WHITE_PEN));
+  SetTextColor(old, kInk);
+  vorn::plat::DestroySurfaceDC(old);
+  EXPECT_EQ(GetTextColor(old), CLR_INVALID);
+  EXPECT_EQ(SelectObject(old, GetStockObject(BLACK_PEN)), nullptr);
+  const HDC next = vorn::plat::CreateSurfaceDC(s.buffer());
+  EXPECT_EQ(GetTextColor(next), RGB(0, 0, 0));
+  EXPECT_EQ(SelectObject(next, GetStockObject(NULL_PEN)), GetStockObject(BLACK_PEN));
+  vorn::plat::DestroySurfaceDC(next);
+}
+
 }  // namespace
