@@ -34,6 +34,9 @@ const Defaults& Stock() {
 struct ContextTable {
   ContextMap all;
   std::vector<HDC__*> spare;
+  // The context last found: a program asks for the one it draws with on every call. Contexts
+  // are not freed while the table stands, so it can always be asked whether it is live.
+  HDC__* last = nullptr;
 };
 
 ContextTable& Table() {
@@ -103,9 +106,14 @@ RECT DestroySurfaceDC(HDC dc) {
 namespace gdi {
 
 HDC__* LiveDC(HDC dc) {
-  auto& contexts = Table().all;
-  auto it = contexts.find(dc);
-  return it == contexts.end() || !it->second->live ? nullptr : it->second.get();
+  if (!dc) return nullptr;
+  ContextTable& table = Table();
+  if (dc != table.last) {
+    const auto it = table.all.find(dc);
+    if (it == table.all.end()) return nullptr;
+    table.last = it->second.get();
+  }
+  return table.last->live ? table.last : nullptr;
 }
 
 }  // namespace gdi

@@ -184,6 +184,7 @@ TEST(Objects, AContextGivenBackIsRefusedAndTheNextStartsFromTheDefaults) {
   vorn::plat::DestroySurfaceDC(old);
   EXPECT_EQ(GetTextColor(old), CLR_INVALID);
   EXPECT_EQ(SelectObject(old, GetStockObject(BLACK_PEN)), nullptr);
+  EXPECT_EQ(GetTextColor(nullptr), CLR_INVALID);
   const HDC next = vorn::plat::CreateSurfaceDC(s.buffer());
   EXPECT_EQ(GetTextColor(next), RGB(0, 0, 0));
   EXPECT_EQ(SelectObject(next, GetStockObject(NULL_PEN)), GetStockObject(BLACK_PEN));
