@@ -226,6 +226,8 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
   }
   void HandOver(bool whole);
   void KeepFrame();
+  // Flip's exchange of the buffers' memory and records with the back buffer's, and its present.
+  void SwapWithBack();
   // Before this surface's pixels are thrown away (restored or freed): a kept frame of its own
   // goes with them, a primary that keeps them as its frame copies them first.
   void Discard();
@@ -274,6 +276,9 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
   mutable DeferredFill deferred_;
   // Writes what is waiting: the zeroing and all of the deferred fill.
   void SettlePixels() const;
+  // Drops the deferred rectangles for which take(rect), called on each, says so.
+  template <class Take>
+  void DropDeferred(Take&& take) const;
   // Writes the deferred rectangles that meet r.
   void WriteDeferred(const RECT& r) const;
   // Takes out the deferred rectangles inside area, which a drawing is about to write in full

@@ -76,34 +76,34 @@ void SurfaceImpl::ZeroIfPending() const {
 
 void SurfaceImpl::SettlePixels() const {
   ZeroIfPending();
-  if (deferred_.count == 0) return;
-  for (const RECT& r : std::span(deferred_.rects.data(), std::size_t(deferred_.count))) Fill(Pixels(), r, deferred_.color);
-  deferred_.Clear();
-  Restate();
+  if (deferred_.count) WriteDeferred(Bounds());
+}
+
+template <class Take>
+void SurfaceImpl::DropDeferred(Take&& take) const {
+  for (int i = deferred_.count - 1; i >= 0; --i)
+    if (take(deferred_.rects[std::size_t(i)])) deferred_.Remove(i);
+  if (deferred_.count == 0) Restate();
 }
 
 void SurfaceImpl::WriteDeferred(const RECT& r) const {
-  for (int i = deferred_.count - 1; i >= 0; --i) {
-    const RECT d = deferred_.rects[std::size_t(i)];
-    if (d.Intersected(r).IsEmpty()) continue;
+  DropDeferred([&](const RECT& d) {
+    if (d.Intersected(r).IsEmpty()) return false;
     Fill(Pixels(), d, deferred_.color);
-    deferred_.Remove(i);
-  }
-  if (deferred_.count == 0) Restate();
+    return true;
+  });
 }
 
 int SurfaceImpl::TakeDeferredInside(const RECT& area, std::span<const RECT> keep,
                                     std::span<RECT, KnownFill::kMaxRects> taken) {
   int n = 0;
-  for (int i = deferred_.count - 1; i >= 0; --i) {
-    const RECT d = deferred_.rects[std::size_t(i)];
-    if (!area.Contains(d)) continue;
+  DropDeferred([&](const RECT& d) {
+    if (!area.Contains(d)) return false;
     for (const RECT& k : keep)
       if (const RECT part = d.Intersected(k); !part.IsEmpty()) Fill(Pixels(), part, deferred_.color);
     taken[std::size_t(n++)] = d;
-    deferred_.Remove(i);
-  }
-  if (deferred_.count == 0) Restate();
+    return true;
+  });
   return n;
 }
 

@@ -411,26 +411,25 @@ HRESULT SurfaceImpl::Flip(IDirectDrawSurface7* target, DWORD) {
   SurfaceImpl& back = *backBuffer_.Get();
   if (lost_ || back.lost_) return DDERR_SURFACELOST;
   if (Busy() || back.Busy()) return DDERR_SURFACEBUSY;
-  PrepareWrite(false);
-  back.PrepareWrite(false);
-  SettlePixels();
-  back.SettlePixels();
-  memory_.swap(back.memory_);  // swaps the buffers, not their pixels
-  std::swap(fill_, back.fill_);
-  flipped_ = !flipped_;
-  Present(Bounds());
+  SwapWithBack();
   return DD_OK;
 }
 
 void SurfaceImpl::FlipToFront() {
   if (!flipped_ || !backBuffer_ || Busy() || backBuffer_->Busy()) return;
+  SwapWithBack();
+}
+
+void SurfaceImpl::SwapWithBack() {
+  SurfaceImpl& back = *backBuffer_.Get();
   PrepareWrite(false);
-  backBuffer_->PrepareWrite(false);
+  back.PrepareWrite(false);
+  // Pixels still to be written belong to the memory that is about to trade places.
   SettlePixels();
-  backBuffer_->SettlePixels();
-  memory_.swap(backBuffer_->memory_);
-  std::swap(fill_, backBuffer_->fill_);
-  flipped_ = false;
+  back.SettlePixels();
+  memory_.swap(back.memory_);  // swaps the buffers, not their pixels
+  std::swap(fill_, back.fill_);
+  flipped_ = !flipped_;
   Present(Bounds());
 }
 

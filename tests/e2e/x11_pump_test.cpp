@@ -3,9 +3,7 @@
 // the next pass, whether it waits on the connection or a round trip has already read it.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
-#include <thread>
 #include <vector>
 
 #include "framework/window_system.h"
@@ -18,6 +16,7 @@
 
 namespace {
 
+using vorn::test::Before5s;
 using vorn::test::Within5s;
 
 class X11PumpTest : public ::testing::Test {
@@ -58,13 +57,7 @@ class X11PumpTest : public ::testing::Test {
   }
 
   // Waits, pumping nothing, for X to hold something for the pump; at most 5 s.
-  static bool EventsArrive() {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!vorn::ws::X11MayHaveEvents())
-      if (std::chrono::steady_clock::now() > end) return false;
-      else std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return true;
-  }
+  static bool EventsArrive() { return Before5s(vorn::ws::X11MayHaveEvents); }
 
   // Another client moves the window; the server has sent the news once this returns.
   void MoveFromOutside(int x, int y) {
@@ -85,13 +78,10 @@ class X11PumpTest : public ::testing::Test {
 
   // Runs the message loop's passes alone (no pump of SDL's own) until done(); at most 5 s.
   static bool PassesUntil(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (std::chrono::steady_clock::now() < end) {
+    return Before5s([&] {
       vorn::ws::PumpOnce();
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
+      return done();
+    });
   }
 
   SDL_Window* window_ = nullptr;
