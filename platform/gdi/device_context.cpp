@@ -64,8 +64,7 @@ HDC Make(const vorn::plat::PixelBuffer& buffer, bool display) {
 
 }  // namespace
 
-// A stock object's selection count is never read (stock objects cannot be deleted), so the
-// defaults are not counted.
+// Stock objects are not counted, so the defaults a context starts and ends with need no lookup.
 HDC__::HDC__(const vorn::plat::PixelBuffer& buffer, bool isDisplay)
     : target(buffer),
       display(isDisplay),

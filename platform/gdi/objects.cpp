@@ -101,11 +101,11 @@ Entry* Find(HGDIOBJ handle) {
 std::span<const PALETTEENTRY, 20> StaticColors() { return kStaticColors; }
 
 void Retain(HGDIOBJ object) {
-  if (Entry* e = Find(object)) ++e->selections;
+  if (Entry* e = Find(object); e && !e->stock) ++e->selections;
 }
 
 void Unretain(HGDIOBJ object) {
-  if (Entry* e = Find(object)) --e->selections;
+  if (Entry* e = Find(object); e && !e->stock) --e->selections;
 }
 
 template <class T>

@@ -39,7 +39,8 @@ HPALETTE AddPalette(std::vector<PALETTEENTRY> entries);
 // The window system's twenty static colours, in system-palette order (slots 0-9, 246-255).
 std::span<const PALETTEENTRY, 20> StaticColors();
 
-// Counts of selections into contexts, so that a selected object cannot be deleted.
+// Counts of selections into contexts, so that a selected object cannot be deleted. Stock
+// objects cannot be deleted at all and are not counted.
 void Retain(HGDIOBJ object);
 void Unretain(HGDIOBJ object);
 
