@@ -6,7 +6,7 @@ set(VORN_PUBLIC_HEADERS
   display/vorn.h
   framework/application.h framework/canvas.h framework/class_registry.h framework/component.h framework/dialogs.h
   framework/events.h framework/exceptions.h framework/form.h framework/graphics.h
-  framework/halt.h framework/log_file.h framework/messages.h framework/object.h
+  framework/halt.h framework/last_error.h framework/log_file.h framework/messages.h framework/object.h
   framework/screen.h framework/set.h framework/streams.h framework/string_list.h
   framework/timer.h framework/wndproc.h
   input/device_layer.h input/devices/dinput.h input/vnidex.h input/vnidex_log.h input/vnidex_state.h

@@ -51,7 +51,15 @@ void ApplyVNIDDebugOption(TVNIDDebugOption option);
 /// Writes a line when DebugMessage is on, then raises EVNID with Msg when ExceptOnError is on.
 void InputDebugLog(std::string_view Msg);
 
+/// InputDebugLog in both languages: records English as the last error (VornGetError) whatever the
+/// switches, writes Japanese to the log when DebugMessage is on, and raises EVNID with the Japanese
+/// text, as the one-language form does, when ExceptOnError is on.
+void InputDebugLog(std::string_view Japanese, std::string_view English);
+
 /// Twin of CheckResult for device results, through InputDebugLog.
 std::int32_t InputCheckResult(std::int32_t Code, std::string_view Msg);
+
+/// InputCheckResult with an English text beside the Japanese one, as CheckResult has.
+std::int32_t InputCheckResult(std::int32_t Code, std::string_view Japanese, std::string_view English);
 
 /// @}

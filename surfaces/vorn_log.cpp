@@ -1,8 +1,16 @@
 #include "surfaces/vorn_log.h"
 
+#include <cstdio>
 #include <string>
 
 #include "framework/halt.h"
+#include "framework/last_error.h"
+
+namespace {
+
+bool loadErrorOutput = true;
+
+}  // namespace
 
 void ApplyVornDebugOption(TVornDebugOption option) {
   vorn::Switches.HaltOnError = option.Contains(ddoHaltOnError);
@@ -12,6 +20,11 @@ void ApplyVornDebugOption(TVornDebugOption option) {
 
 void DebugLog(std::string_view Msg) {
   if (vorn::Switches.DebugMessage) vorn::LogFile.WriteLine(Msg);
+}
+
+void DebugLog(std::string_view Japanese, std::string_view English) {
+  VornSetError(English);
+  DebugLog(Japanese);
 }
 
 void DetailedLog(std::string_view Msg) {
@@ -24,4 +37,16 @@ std::int32_t CheckResult(std::int32_t Code, std::string_view Msg) {
   DebugLog(line);
   if (vorn::Switches.HaltOnError) HaltWithMessage(0, line);
   return Code;
+}
+
+std::int32_t CheckResult(std::int32_t Code, std::string_view Japanese, std::string_view English) {
+  if (Code != 0) VornSetError(WithErrorCode(English, Code));
+  return CheckResult(Code, Japanese);
+}
+
+void VornSetLoadErrorOutput(bool On) { loadErrorOutput = On; }
+
+void LoadFailed(std::string_view Japanese, std::string_view English) {
+  DebugLog(Japanese, English);
+  if (loadErrorOutput) std::fprintf(stderr, "vorn: %.*s\n", static_cast<int>(English.size()), English.data());
 }

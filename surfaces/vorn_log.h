@@ -42,6 +42,10 @@ void ApplyVornDebugOption(TVornDebugOption option);
 /// Writes a line when DebugMessage is on.
 void DebugLog(std::string_view Msg);
 
+/// Reports a failure in both of the library's languages: records English as the last error
+/// (VornGetError), whatever the switches, and writes Japanese to the log when DebugMessage is on.
+void DebugLog(std::string_view Japanese, std::string_view English);
+
 /// Writes a line only when both DetailedLog and DebugMessage are on.
 void DetailedLog(std::string_view Msg);
 
@@ -49,5 +53,19 @@ void DetailedLog(std::string_view Msg);
 /// (exit code 0) when HaltOnError is on; otherwise returns Code. Zero passes silently.
 /// \return Code, when the program goes on.
 std::int32_t CheckResult(std::int32_t Code, std::string_view Msg);
+
+/// CheckResult with an English text beside the Japanese one: a nonzero Code is also recorded as
+/// the last error, English with the same "(Error Code(%X))" suffix.
+/// \return Code, when the program goes on.
+std::int32_t CheckResult(std::int32_t Code, std::string_view Japanese, std::string_view English);
+
+/// Whether a failed picture load writes its English line to standard error (on by default). The
+/// line is the only sign of a missing sprite a program gets without a log, so it is kept unless
+/// the program reports failures itself.
+void VornSetLoadErrorOutput(bool On);
+
+/// Reports a failed picture load: DebugLog(Japanese, English), then "vorn: " and English on
+/// standard error unless VornSetLoadErrorOutput(false) turned that off.
+void LoadFailed(std::string_view Japanese, std::string_view English);
 
 /// @}

@@ -44,6 +44,7 @@
 #include "framework/exceptions.h"
 #include "framework/form.h"
 #include "framework/halt.h"
+#include "framework/last_error.h"
 #include "framework/log_file.h"
 #include "framework/screen.h"
 #include "framework/streams.h"

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "framework/last_error.h"
 #include "surfaces/vorn_log.h"
 #include "tests/log_reader.h"
 
@@ -58,6 +59,22 @@ TEST_F(VnidexLogTest, ExceptOnErrorRaisesEvnidWithTheText) {
     }
     EXPECT_EQ(Lines().size(), c.linesWritten) << "option bits " << c.option.Bits();
   }
+}
+
+TEST_F(VnidexLogTest, BilingualFailureRecordsEnglishAndKeepsJapaneseInLogAndException) {
+  ApplyVNIDDebugOption({dioDebugMessage, dioExceptOnError});
+  VornClearError();
+  try {
+    InputCheckResult(3, "デバイス", "device");
+    ADD_FAILURE() << "no EVNID";
+  } catch (const EVNID& e) {
+    EXPECT_EQ(e.Message(), "デバイス(Error Code(3))");
+  }
+  EXPECT_STREQ(VornGetError(), "device(Error Code(3))");
+  EXPECT_EQ(Lines(), std::vector<std::string>{"debug#00001 ... \x83\x66\x83\x6F\x83\x43\x83\x58(Error Code(3))"});  // CP932
+  ApplyVNIDDebugOption({});
+  InputDebugLog("読めません", "cannot read");
+  EXPECT_STREQ(VornGetError(), "cannot read");
 }
 
 TEST_F(VnidexLogTest, InputDebugLogRaisesEvenWhenNothingIsWritten) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "framework/exceptions.h"
+#include "framework/last_error.h"
 #include "tests/log_reader.h"
 
 namespace {
@@ -179,6 +180,42 @@ TEST(VornLogFile, LivesBesideTheExecutable) {
   EXPECT_EQ(TDebugLogFile("vorn.debug").Path(), ExecutableDirectory() + "vorn.debug");
   EXPECT_EQ(vorn::LogFile.Path(), ExecutableDirectory() + "vorn.debug");
   EXPECT_EQ(ExecutableDirectory().back(), '/');
+}
+
+// The English text is what a program sees without a log; the log keeps the Japanese line.
+TEST_F(VornLogTest, BilingualFailureRecordsEnglishWhateverTheSwitchesAndLogsJapanese) {
+  for (const bool messages : {false, true}) {
+    SCOPED_TRACE(messages);
+    std::remove(vorn::LogFile.Path().c_str());
+    vorn::LogFile.FLogCounter = 0;
+    ApplyVornDebugOption(messages ? TVornDebugOption{ddoDebugMessage} : TVornDebugOption{});
+    VornClearError();
+    // Log text in ASCII stands in for the Japanese: the file is CP932.
+    EXPECT_EQ(CheckResult(0, "ja", "failed"), 0);
+    EXPECT_STREQ(VornGetError(), "");
+    EXPECT_EQ(CheckResult(static_cast<std::int32_t>(0x80070057), "ja", "failed"), static_cast<std::int32_t>(0x80070057));
+    EXPECT_STREQ(VornGetError(), "failed(Error Code(80070057))");
+    DebugLog("ja2", "cannot read \"a.bmp\"");
+    EXPECT_STREQ(VornGetError(), "cannot read \"a.bmp\"");
+    if (messages) {
+      EXPECT_EQ(Lines(), (std::vector<std::string>{"debug#00001 ... ja(Error Code(80070057))", "debug#00002 ... ja2"}));
+    } else {
+      EXPECT_TRUE(Lines().empty());
+    }
+  }
+}
+
+TEST_F(VornLogTest, FailedLoadSaysItsEnglishLineOnStandardErrorUnlessTurnedOff) {
+  ApplyVornDebugOption({});
+  ::testing::internal::CaptureStderr();
+  LoadFailed("見つかりません", "cannot find \"x.bmp\"");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "vorn: cannot find \"x.bmp\"\n");
+  VornSetLoadErrorOutput(false);
+  ::testing::internal::CaptureStderr();
+  LoadFailed("見つかりません", "cannot find \"y.bmp\"");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  VornSetLoadErrorOutput(true);
+  EXPECT_STREQ(VornGetError(), "cannot find \"y.bmp\"");
 }
 
 }  // namespace
