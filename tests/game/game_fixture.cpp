@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "platform/sdl/sdl_backend.h"
+#include "tests/support/temp_dir.h"
 #include "tests/surfaces/bitmap_loader_files.h"
 
 namespace game_test {
@@ -58,8 +59,7 @@ GameTest::GameTest() : previousDir_(std::filesystem::current_path()) {
   std::string name = std::string("game-") + info->test_suite_name() + "-" + info->name();
   for (char& c : name)
     if (c == '/') c = '_';
-  dir_ = std::filesystem::temp_directory_path() / name;
-  std::filesystem::remove_all(dir_);
+  dir_ = vorn::test::MakeTempDir(name);
   std::filesystem::create_directories(dir_ / "data");
   std::filesystem::current_path(dir_);
 
