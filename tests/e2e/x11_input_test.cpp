@@ -14,6 +14,7 @@
 
 // Last: Xlib's macros (None, Bool, Status, ...) must not meet our headers.
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
 namespace {
@@ -102,11 +103,20 @@ TEST_F(X11InputTest, AKeyHeldWhileTheFocusComesBackIsInTheFirstReadAfterIt) {
   EXPECT_FALSE(input->Update(0)) << "a foreground keyboard read without the focus";
 
   ASSERT_TRUE(Xdotool("keydown Right"));
-  ASSERT_TRUE(FocusForm());
-  // The first read once the form knows it is active again.
+  // The focus comes back through the server, with no message loop run in between: the first
+  // read after it sees the key.
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  ASSERT_TRUE(SDL_GetWindowWMInfo(SDL_GetWindowFromID(static_cast<Uint32>(form->Handle())), &info));
+  XSetInputFocus(other, info.info.x11.window, RevertToParent, CurrentTime);
+  XSync(other, False);
   EXPECT_TRUE(input->Update(0));
   EXPECT_TRUE(input->KeyDown(DIK_RIGHT));
   EXPECT_EQ(input->State().X, 32767);
+  // And once the form knows it is active again.
+  ASSERT_TRUE(FocusForm());
+  EXPECT_TRUE(input->Update(0));
+  EXPECT_TRUE(input->KeyDown(DIK_RIGHT));
   XCloseDisplay(other);
 }
 

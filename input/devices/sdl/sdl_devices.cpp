@@ -70,7 +70,11 @@ int AddSdlGamepadMappings(std::string_view text, std::string& error) {
 
 bool TSdlDevice::HasFocus(HWND hwnd) const {
   SDL_Window* window = SDL_GetWindowFromID(static_cast<Uint32>(hwnd));
-  return window != nullptr && SDL_GetKeyboardFocus() == window;
+  if (window == nullptr) return false;
+  // SDL learns of a focus that came back only at its next pump; the X server (one round trip,
+  // asked only while SDL says the focus is elsewhere) knows at once, so the first read after
+  // the focus returns already sees the keys held.
+  return SDL_GetKeyboardFocus() == window || X11WindowHasFocus(hwnd);
 }
 
 namespace {
