@@ -34,7 +34,8 @@ class SdlPads : public ::testing::Test {
   // Initialize; the input component starts SDL on top of it.
   void SetUp() override {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
-    ASSERT_EQ(SDL_NumJoysticks(), 0) << "a real joystick is attached";
+    // Device numbers below count the virtual pads only.
+    if (SDL_NumJoysticks() != 0) GTEST_SKIP() << "a real joystick is attached";
   }
   void TearDown() override {
     if (input_) input_->Free();
