@@ -9,7 +9,7 @@ set(VORN_PUBLIC_HEADERS
   framework/halt.h framework/last_error.h framework/log_file.h framework/messages.h framework/object.h
   framework/screen.h framework/set.h framework/streams.h framework/string_list.h
   framework/timer.h framework/wndproc.h
-  input/device_layer.h input/devices/dinput.h input/vnidex.h input/vnidex_log.h input/vnidex_state.h
+  input/device_layer.h input/devices/dinput.h input/devices/dinput_keys.h input/vnidex.h input/vnidex_log.h input/vnidex_state.h
   platform/adapter.h platform/backend.h platform/com.h platform/d3d.h platform/d3drm.h
   platform/dderr.h platform/ddraw.h platform/ddraw_records.h platform/gdi/gdi.h
   platform/pixel_buffer.h platform/rect.h platform/wintypes.h

@@ -19,8 +19,12 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <type_traits>
 #include <utility>
+
+#include "framework/set.h"
+#include "platform/wintypes.h"
 
 class TObject;
 
@@ -69,5 +73,31 @@ bool Assigned(const TEvent<Args...>& event) {
 
 /// An event that passes only its Sender (the component that fires it).
 using TNotifyEvent = TEvent<TObject*>;
+
+/// Keys and buttons held while an event happened.
+enum TShiftStateItem {
+  ssShift,  ///< Shift.
+  ssAlt,    ///< Alt.
+  ssCtrl,   ///< Ctrl.
+  ssLeft,   ///< The left mouse button.
+  ssRight,  ///< The right mouse button.
+  ssMiddle, ///< The middle mouse button.
+  ssDouble  ///< A double click.
+};
+/// Set of TShiftStateItem.
+using TShiftState = TSet<TShiftStateItem>;
+
+/// OnKeyDown/OnKeyUp: Sender, the virtual-key code (VK_*, messages.h; a handler may change it),
+/// and the modifier keys held.
+using TKeyEvent = TEvent<TObject*, WORD&, TShiftState>;
+/// OnKeyPress: Sender and one character typed, as a Unicode code point (Enter 13, Backspace 8,
+/// Tab 9 and Escape 27 too); a handler may change it.
+using TKeyPressEvent = TEvent<TObject*, char32_t&>;
+/// OnTextInput: Sender and the text typed, in UTF-8 (a character, or what an input method
+/// committed).
+using TTextInputEvent = TEvent<TObject*, const std::string&>;
+/// OnTextEditing: Sender, an input method's composition still being edited (UTF-8), and the
+/// cursor's place and the selected length in it, in characters.
+using TTextEditingEvent = TEvent<TObject*, const std::string&, int, int>;
 
 /// @}

@@ -4,6 +4,7 @@
 
 #include "framework/application.h"
 #include "framework/class_registry.h"
+#include "framework/detail/key_events.h"
 #include "framework/form_reader.h"
 #include "framework/window_system.h"
 #include "platform/adapter.h"
@@ -15,6 +16,14 @@ SDL_Window* WindowOf(HWND h) { return h == NullHWND ? nullptr : SDL_GetWindowFro
 TApplication* ApplicationOf(const TComponent& c) { return dynamic_cast<TApplication*>(c.Owner()); }
 
 bool Resizable(TFormBorderStyle s) { return s == bsSizeable || s == bsSizeToolWin; }
+
+TShiftState ShiftOf(LPARAM keyData) {
+  TShiftState shift;
+  if (keyData & KF_SHIFT) shift.Include(ssShift);
+  if (keyData & KF_ALTDOWN) shift.Include(ssAlt);
+  if (keyData & KF_CONTROL) shift.Include(ssCtrl);
+  return shift;
+}
 
 }  // namespace
 
@@ -57,7 +66,12 @@ void RegisterFormClass() {
       .Event("OnDestroy", &TForm::OnDestroy)
       .Event("OnPaint", &TForm::OnPaint)
       .Event("OnActivate", &TForm::OnActivate)
-      .Event("OnDeactivate", &TForm::OnDeactivate);
+      .Event("OnDeactivate", &TForm::OnDeactivate)
+      .Event("OnKeyDown", &TForm::OnKeyDown)
+      .Event("OnKeyUp", &TForm::OnKeyUp)
+      .Event("OnKeyPress", &TForm::OnKeyPress)
+      .Event("OnTextInput", &TForm::OnTextInput)
+      .Event("OnTextEditing", &TForm::OnTextEditing);
 }
 
 }  // namespace vorn::detail
@@ -109,6 +123,7 @@ void TForm::CreateHandle() {
   FHandle = HWND{SDL_GetWindowID(w)};
   FDefaultProc = MakeObjectInstance([this](TMessage& m) { WndProc(m); });
   vorn::ws::AddWindow(FHandle, FDefaultProc, true);  // painted once it is shown
+  vorn::ws::WatchKeyEvents(FHandle);
   MINMAXINFO info{};
   info.ptMaxSize = POINT{FClientWidth, FClientHeight};
   info.ptMinTrackSize = POINT{1, 1};
@@ -119,6 +134,7 @@ void TForm::CreateHandle() {
 void TForm::DestroyHandle() {
   if (FHandle == NullHWND) return;
   SDL_Window* w = WindowOf(FHandle);
+  vorn::ws::UnwatchKeyEvents(FHandle);
   vorn::ws::RemoveWindow(FHandle);
   FreeObjectInstance(FDefaultProc);
   FDefaultProc = NullWndProc;
@@ -293,6 +309,28 @@ void TForm::WndProc(TMessage& Message) {
     case WM_CLOSE:
       Close();
       return;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYUP: {
+      WORD key = static_cast<WORD>(Message.WParam);
+      const bool down = Message.Msg == WM_KEYDOWN || Message.Msg == WM_SYSKEYDOWN;
+      (down ? OnKeyDown : OnKeyUp)(this, key, ShiftOf(Message.LParam));
+      break;
+    }
+    case WM_CHAR: {
+      char32_t c = static_cast<char32_t>(Message.WParam);
+      OnKeyPress(this, c);
+      break;
+    }
+    case WM_IME_COMPOSITION: {
+      const vorn::ws::TPostedText text = vorn::ws::TakePostedText(Message.WParam);
+      if (Message.LParam & GCS_RESULTSTR)
+        OnTextInput(this, text.Text);
+      else
+        OnTextEditing(this, text.Text, text.Start, text.Length);
+      break;
+    }
     default:
       break;
   }

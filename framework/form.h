@@ -20,12 +20,20 @@
 ///   exposed / shown        -> the window is invalidated: one WM_PAINT when the loop is idle
 ///   close requested        -> WM_CLOSE
 /// \endverbatim
+/// Key and text events of the window are posted (they reach handlers from the message loop):
+/// \verbatim
+///   key pressed / released -> WM_KEYDOWN / WM_KEYUP (WM_SYSKEYDOWN / WM_SYSKEYUP while Alt is
+///                             held, and for F10); Enter, Backspace, Tab, Escape then WM_CHAR
+///   text typed             -> WM_IME_COMPOSITION (GCS_RESULTSTR), then WM_CHAR per character
+///   input-method editing   -> WM_IME_COMPOSITION (GCS_COMPSTR), where SDL gives a composition
+/// \endverbatim
 /// WM_GETMINMAXINFO is also sent when the window is made. SDL has no menu loop: WM_ENTERMENULOOP
 /// and WM_EXITMENULOOP come only from SendMessageA/PostMessageA.
 ///
 /// WndProc: WM_PAINT erases the client area with Color (when EraseBackground) and fires OnPaint;
 /// WM_ACTIVATE keeps Active; WM_MOVE/WM_SIZE keep the bounds and WindowState; WM_CLOSE calls
-/// Close; everything then goes to DefWindowProcA.
+/// Close; the key messages fire OnKeyDown, OnKeyUp, OnKeyPress, OnTextInput and OnTextEditing;
+/// everything then goes to DefWindowProcA.
 ///
 /// Creation: the C++ constructor sets defaults; AfterConstruction streams the description
 /// registered for the form's class (class_registry.h), then fires OnCreate (the creation order
@@ -161,6 +169,19 @@ class TForm : public TComponent {
   TNotifyEvent OnPaint;       ///< On WM_PAINT, after the client area was erased.
   TNotifyEvent OnActivate;    ///< When the window becomes the active one.
   TNotifyEvent OnDeactivate;  ///< When the window stops being the active one.
+  /// A key goes down (WM_KEYDOWN, WM_SYSKEYDOWN; again while it repeats): its virtual-key code
+  /// (VK_*, 'A'..'Z', '0'..'9') and the modifier keys held (ssShift, ssAlt, ssCtrl).
+  TKeyEvent OnKeyDown;
+  TKeyEvent OnKeyUp;  ///< A key goes up (WM_KEYUP, WM_SYSKEYUP).
+  /// A character is typed (WM_CHAR): a Unicode code point of the text typed, or 13, 8, 9, 27 for
+  /// Enter, Backspace, Tab and Escape.
+  TKeyPressEvent OnKeyPress;
+  /// Text is typed (WM_IME_COMPOSITION with GCS_RESULTSTR): a character, or what an input
+  /// method committed, in UTF-8; before the OnKeyPress of its characters.
+  TTextInputEvent OnTextInput;
+  /// An input method's composition changes (WM_IME_COMPOSITION with GCS_COMPSTR): its text so
+  /// far (empty when it ends), the cursor's place and the selection's length in characters.
+  TTextEditingEvent OnTextEditing;
   /// @}
 
   /// The window's handle; makes the (hidden) window on first use.

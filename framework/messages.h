@@ -26,11 +26,87 @@ inline constexpr UINT WM_QUIT = 0x0012;             ///< Ends the message loop.
 inline constexpr UINT WM_ERASEBKGND = 0x0014;       ///< Erase the background.
 inline constexpr UINT WM_ACTIVATEAPP = 0x001C;      ///< WParam: TRUE when the application is activated
 inline constexpr UINT WM_GETMINMAXINFO = 0x0024;    ///< LParam: MINMAXINFO*
+inline constexpr UINT WM_KEYDOWN = 0x0100;          ///< WParam: virtual-key code (VK_*); LParam: key data (KF_*)
+inline constexpr UINT WM_KEYUP = 0x0101;            ///< WParam: virtual-key code; LParam: key data
+inline constexpr UINT WM_CHAR = 0x0102;             ///< WParam: a Unicode code point typed; LParam: 1
+inline constexpr UINT WM_SYSKEYDOWN = 0x0104;       ///< WM_KEYDOWN while Alt is held, and for F10
+inline constexpr UINT WM_SYSKEYUP = 0x0105;         ///< WM_KEYUP while Alt is held, and for F10
+/// Text from an input method or the keyboard: WParam names the text (TForm reads it), LParam is
+/// GCS_COMPSTR for a composition still being edited or GCS_RESULTSTR for text typed.
+inline constexpr UINT WM_IME_COMPOSITION = 0x010F;
 inline constexpr UINT WM_TIMER = 0x0113;            ///< WParam: timer id
 inline constexpr UINT WM_ENTERMENULOOP = 0x0211;    ///< A menu loop starts.
 inline constexpr UINT WM_EXITMENULOOP = 0x0212;     ///< A menu loop ends.
 inline constexpr UINT WM_QUERYNEWPALETTE = 0x030F;  ///< The window may realise its palette (on activation).
 inline constexpr UINT WM_USER = 0x0400;             ///< First number free for a program's own messages.
+/// @}
+
+/// \name Key data
+/// Bits of the LParam of WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN and WM_SYSKEYUP: a repeat count of
+/// 1 in the low word, then these flags. No scan code is given (bits 16 to 24 are 0).
+/// @{
+inline constexpr LPARAM KF_SHIFT = LPARAM{1} << 25;     ///< Shift was held (this library's bit).
+inline constexpr LPARAM KF_CONTROL = LPARAM{1} << 26;   ///< Ctrl was held (this library's bit).
+inline constexpr LPARAM KF_ALTDOWN = LPARAM{1} << 29;   ///< Alt was held.
+inline constexpr LPARAM KF_REPEAT = LPARAM{1} << 30;    ///< The key was down already (auto-repeat).
+inline constexpr LPARAM KF_UP = LPARAM{1} << 31;        ///< The key is being released.
+/// @}
+
+/// WM_IME_COMPOSITION: the text is a composition still being edited.
+inline constexpr LPARAM GCS_COMPSTR = 0x0008;
+/// WM_IME_COMPOSITION: the text was typed (committed).
+inline constexpr LPARAM GCS_RESULTSTR = 0x0800;
+
+/// \name Virtual-key codes
+/// WParam of the key messages and the Key of TForm::OnKeyDown/OnKeyUp. Letters and digits are
+/// their upper-case ASCII codes ('A' to 'Z', '0' to '9'), as the keyboard layout prints them;
+/// Shift, Ctrl and Alt report as VK_SHIFT, VK_CONTROL and VK_MENU whichever side.
+/// @{
+inline constexpr WORD VK_BACK = 0x08;       ///< Backspace.
+inline constexpr WORD VK_TAB = 0x09;        ///< Tab.
+inline constexpr WORD VK_RETURN = 0x0D;     ///< Enter (main block and numeric pad).
+inline constexpr WORD VK_SHIFT = 0x10;      ///< Shift.
+inline constexpr WORD VK_CONTROL = 0x11;    ///< Ctrl.
+inline constexpr WORD VK_MENU = 0x12;       ///< Alt.
+inline constexpr WORD VK_PAUSE = 0x13;      ///< Pause.
+inline constexpr WORD VK_CAPITAL = 0x14;    ///< Caps Lock.
+inline constexpr WORD VK_ESCAPE = 0x1B;     ///< Escape.
+inline constexpr WORD VK_SPACE = 0x20;      ///< Space bar.
+inline constexpr WORD VK_PRIOR = 0x21;      ///< Page Up.
+inline constexpr WORD VK_NEXT = 0x22;       ///< Page Down.
+inline constexpr WORD VK_END = 0x23;        ///< End.
+inline constexpr WORD VK_HOME = 0x24;       ///< Home.
+inline constexpr WORD VK_LEFT = 0x25;       ///< Left arrow.
+inline constexpr WORD VK_UP = 0x26;         ///< Up arrow.
+inline constexpr WORD VK_RIGHT = 0x27;      ///< Right arrow.
+inline constexpr WORD VK_DOWN = 0x28;       ///< Down arrow.
+inline constexpr WORD VK_SNAPSHOT = 0x2C;   ///< Print Screen.
+inline constexpr WORD VK_INSERT = 0x2D;     ///< Insert.
+inline constexpr WORD VK_DELETE = 0x2E;     ///< Delete.
+inline constexpr WORD VK_LWIN = 0x5B;       ///< Left Windows key.
+inline constexpr WORD VK_RWIN = 0x5C;       ///< Right Windows key.
+inline constexpr WORD VK_APPS = 0x5D;       ///< Menu (application) key.
+inline constexpr WORD VK_NUMPAD0 = 0x60;    ///< Numeric pad 0; 1 to 9 follow (0x61 to 0x69).
+inline constexpr WORD VK_MULTIPLY = 0x6A;   ///< Numeric pad *.
+inline constexpr WORD VK_ADD = 0x6B;        ///< Numeric pad +.
+inline constexpr WORD VK_SUBTRACT = 0x6D;   ///< Numeric pad -.
+inline constexpr WORD VK_DECIMAL = 0x6E;    ///< Numeric pad . (or ,).
+inline constexpr WORD VK_DIVIDE = 0x6F;     ///< Numeric pad /.
+inline constexpr WORD VK_F1 = 0x70;         ///< F1; F2 to F24 follow (0x71 to 0x87).
+inline constexpr WORD VK_NUMLOCK = 0x90;    ///< Num Lock.
+inline constexpr WORD VK_SCROLL = 0x91;     ///< Scroll Lock.
+inline constexpr WORD VK_OEM_1 = 0xBA;      ///< ; on a US keyboard.
+inline constexpr WORD VK_OEM_PLUS = 0xBB;   ///< = (+ shifted) on a US keyboard.
+inline constexpr WORD VK_OEM_COMMA = 0xBC;  ///< , on every layout.
+inline constexpr WORD VK_OEM_MINUS = 0xBD;  ///< - on a US keyboard.
+inline constexpr WORD VK_OEM_PERIOD = 0xBE; ///< . on every layout.
+inline constexpr WORD VK_OEM_2 = 0xBF;      ///< / on a US keyboard.
+inline constexpr WORD VK_OEM_3 = 0xC0;      ///< ` on a US keyboard.
+inline constexpr WORD VK_OEM_4 = 0xDB;      ///< [ on a US keyboard.
+inline constexpr WORD VK_OEM_5 = 0xDC;      ///< \ on a US keyboard.
+inline constexpr WORD VK_OEM_6 = 0xDD;      ///< ] on a US keyboard.
+inline constexpr WORD VK_OEM_7 = 0xDE;      ///< ' on a US keyboard.
+inline constexpr WORD VK_OEM_102 = 0xE2;    ///< The extra key beside left Shift.
 /// @}
 
 inline constexpr WPARAM WA_INACTIVE = 0;     ///< WM_ACTIVATE: deactivated.

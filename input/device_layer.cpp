@@ -19,3 +19,5 @@ TDirectInputFactory SetDirectInputFactory(TDirectInputFactory factory) {
 }
 
 HRESULT DirectInputCreate(DWORD version, TDirectInput& directInput) { return Current()(version, directInput); }
+
+int AddGamepadMappings(std::string_view text, std::string& error) { return AddSdlGamepadMappings(text, error); }

@@ -68,6 +68,10 @@ void TVNIDEX::ReleaseDevices() {
     joystick.reset();
   }
   FDirectInput.reset();
+  // No joystick is held any more, whatever step of an Initialize fails next.
+  FJoystickForceFeedback.fill(false);
+  FJoystickNames.Clear();
+  FJoystickCount = 0;
 }
 
 HWND TVNIDEX::OwnerWindow() const {
@@ -80,84 +84,43 @@ void TVNIDEX::Initialize() {
   SetDefaultKeyTables(FPrimaryKeys, FSecondaryKeys);
 
   // A step that made no object is followed by none that would use it; the others go on.
-  if (InputCheckResult(DirectInputCreate(DIRECTINPUT_VERSION, FDirectInput), "DirectInputの作成に失敗しました") != 0 ||
+  if (InputCheckResult(DirectInputCreate(DIRECTINPUT_VERSION, FDirectInput), "DirectInputの作成に失敗しました",
+                       "Cannot create the DirectInput object") != 0 ||
       !FDirectInput)
     return;
   const HWND window = OwnerWindow();
 
   if (InputCheckResult(FDirectInput->CreateDevice(GUID_SysKeyboard, FKeyboard),
-                       "DirectInputDevice(キーボード)の作成に失敗しました") == 0 &&
+                       "DirectInputDevice(キーボード)の作成に失敗しました", "Cannot create the keyboard device") == 0 &&
       FKeyboard) {
     InputCheckResult(FKeyboard->SetDataFormat(&c_dfDIKeyboard),
-                     "DirectInputDeviceのデータフォーマット(キーボード)の指定に失敗しました");
+                     "DirectInputDeviceのデータフォーマット(キーボード)の指定に失敗しました",
+                     "Cannot set the keyboard's data format");
     InputCheckResult(FKeyboard->SetCooperativeLevel(
                          window, DISCL_NONEXCLUSIVE | (FBackGround ? DISCL_BACKGROUND : DISCL_FOREGROUND)),
-                     kCooperativeLevelFailed);
+                     kCooperativeLevelFailed, "Cannot set the keyboard's cooperative level");
   }
 
   if (InputCheckResult(FDirectInput->CreateDevice(GUID_SysMouse, FMouse),
-                       "DirectInputDevice(マウス)の作成に失敗しました") == 0 &&
+                       "DirectInputDevice(マウス)の作成に失敗しました", "Cannot create the mouse device") == 0 &&
       FMouse) {
     InputCheckResult(FMouse->SetDataFormat(&c_dfDIMouse),
-                     "DirectInputDeviceのデータフォーマット(マウス)の指定に失敗しました");
+                     "DirectInputDeviceのデータフォーマット(マウス)の指定に失敗しました",
+                     "Cannot set the mouse's data format");
     // The mouse follows the window whatever BackGround says.
     InputCheckResult(FMouse->SetCooperativeLevel(window, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND),
-                     kCooperativeLevelFailed);
+                     kCooperativeLevelFailed, "Cannot set the mouse's cooperative level");
   }
 
-  FJoystickForceFeedback.fill(false);
-  FJoystickNames.Clear();
-  FJoystickCount = 0;
-  FEnumForceFeedback = true;
-  FDirectInput->EnumDevices(DIDEVTYPE_JOYSTICK, &TVNIDEX::EnumJoystickCallback, this,
-                            DIEDFL_ATTACHEDONLY | DIEDFL_FORCEFEEDBACK);
-  FEnumForceFeedback = false;
-  FDirectInput->EnumDevices(DIDEVTYPE_JOYSTICK, &TVNIDEX::EnumJoystickCallback, this, DIEDFL_ATTACHEDONLY);
+  FDeviceListVersion = FDirectInput->DeviceListVersion();
+  EnumerateJoysticks();
 
   if (FKeyboard) FKeyboard->Acquire();
   if (FMouse) FMouse->Acquire();
 }
 
-BOOL TVNIDEX::EnumJoystickCallback(const DIDEVICEINSTANCEA* instance, void* self) {
-  static_cast<TVNIDEX*>(self)->AddJoystick(*instance);
-  return DIENUM_CONTINUE;
-}
-
-bool TVNIDEX::HeldWithForceFeedback(const char* productName) const {
-  for (int k = 0; k < FJoystickCount; ++k)
-    if (FJoystickForceFeedback[static_cast<std::size_t>(2 + k)] && FJoystickNames[k] == productName) return true;
-  return false;
-}
-
-void TVNIDEX::AddJoystick(const DIDEVICEINSTANCEA& instance) {
-  // Sixteen slots: joysticks reported after they are full are left out, so force-feedback
-  // ones, reported first, are kept.
-  if (FJoystickCount >= kMaxJoysticks) return;
-  // A force-feedback joystick is reported again by the general pass.
-  if (!FEnumForceFeedback && HeldWithForceFeedback(instance.tszProductName)) return;
-
-  TDirectInputDevice& joystick = FJoysticks[static_cast<std::size_t>(FJoystickCount)];
-  if (FDirectInput->CreateDevice(instance.guidInstance, joystick) != DI_OK || !joystick) return;
-
-  InputCheckResult(joystick->SetDataFormat(&c_dfDIJoystick),
-                   "DirectInputDeviceのデータフォーマット(ジョイスティック)の指定に失敗しました");
-  const HWND window = OwnerWindow();
-  const DWORD mode = FBackGround ? DISCL_BACKGROUND : DISCL_FOREGROUND;
-  if (joystick->SetCooperativeLevel(window, DISCL_EXCLUSIVE | mode) != DI_OK)
-    InputCheckResult(joystick->SetCooperativeLevel(window, DISCL_NONEXCLUSIVE | mode), kCooperativeLevelFailed);
-
-  for (DWORD offset = 0; offset < 32; offset += sizeof(LONG)) {
-    const DIPROPRANGE range{{sizeof(DIPROPRANGE), sizeof(DIPROPHEADER), offset, DIPH_BYOFFSET}, -32768, 32767};
-    joystick->SetProperty(DIPROP_RANGE, &range.diph);
-  }
-  joystick->Acquire();
-
-  FJoystickNames.Add(instance.tszProductName);
-  FJoystickForceFeedback[static_cast<std::size_t>(2 + FJoystickCount)] = FEnumForceFeedback;
-  ++FJoystickCount;
-}
-
 bool TVNIDEX::ReadDevice(bool Merge, std::int32_t Index) {
+  FollowPlugging();
   if (!Merge) FState = TVNIDState{};
   if (Index == 0) return ReadKeyboard();
   if (Index == 1) return ReadMouse();
@@ -165,13 +128,17 @@ bool TVNIDEX::ReadDevice(bool Merge, std::int32_t Index) {
 }
 
 bool TVNIDEX::ReadKeyboard() {
+  // Keys reads as no key held unless this read succeeds.
+  FKeys.fill(0);
   if (!FKeyboard) return false;
-  TVNIDKeyboardState keys{};
-  if (FKeyboard->GetDeviceState(DIKEYBOARDSTATE_SIZE, keys.data()) != DI_OK) {
+  if (FKeyboard->GetDeviceState(DIKEYBOARDSTATE_SIZE, FKeys.data()) != DI_OK) {
     FKeyboard->Acquire();
-    if (FKeyboard->GetDeviceState(DIKEYBOARDSTATE_SIZE, keys.data()) != DI_OK) return false;
+    if (FKeyboard->GetDeviceState(DIKEYBOARDSTATE_SIZE, FKeys.data()) != DI_OK) {
+      FKeys.fill(0);
+      return false;
+    }
   }
-  MergeKeyboard(FState, keys, FPrimaryKeys, FSecondaryKeys);
+  MergeKeyboard(FState, FKeys, FPrimaryKeys, FSecondaryKeys);
   return true;
 }
 
@@ -186,18 +153,29 @@ bool TVNIDEX::ReadMouse() {
   return true;
 }
 
-bool TVNIDEX::ReadJoystick(bool Merge, std::int32_t Index) {
-  if (Index < 2 || Index > FJoystickCount + 1) return false;
-  TDirectInputDevice& joystick = FJoysticks[static_cast<std::size_t>(Index - 2)];
-  if (!joystick) return false;
-  joystick->Poll();
-  DIJOYSTATE reading{};
-  if (joystick->GetDeviceState(sizeof reading, &reading) != DI_OK) {
-    joystick->Acquire();
-    return false;
-  }
-  MergeJoystick(FState, reading, FDeadZone, Merge);
+void TVNIDEX::GetAxisState(TVNIDAxisState& AxisState) const { AxisState = AxisSigns(FState); }
+
+bool TVNIDEX::KeyDown(std::int32_t Code) const {
+  return Code >= 0 && Code < static_cast<std::int32_t>(FKeys.size()) && (FKeys[static_cast<std::size_t>(Code)] & 0x80);
+}
+
+TVNIDKeyTable TVNIDEX::DefaultPrimaryKeys() {
+  TVNIDKeyTable primary{}, secondary{};
+  SetDefaultKeyTables(primary, secondary);
+  return primary;
+}
+
+TVNIDKeyTable TVNIDEX::DefaultSecondaryKeys() {
+  TVNIDKeyTable primary{}, secondary{};
+  SetDefaultKeyTables(primary, secondary);
+  return secondary;
+}
+
+bool TVNIDEX::SetKey(TVNIDKeyTable& table, std::int32_t Slot, std::int32_t Code) {
+  if (Slot < 0 || Slot >= static_cast<std::int32_t>(table.size()) || Code < 0 || Code >= 256) return false;
+  table[static_cast<std::size_t>(Slot)] = Code;
   return true;
 }
 
-void TVNIDEX::GetAxisState(TVNIDAxisState& AxisState) const { AxisState = AxisSigns(FState); }
+bool TVNIDEX::SetPrimaryKey(std::int32_t Slot, std::int32_t Code) { return SetKey(FPrimaryKeys, Slot, Code); }
+bool TVNIDEX::SetSecondaryKey(std::int32_t Slot, std::int32_t Code) { return SetKey(FSecondaryKeys, Slot, Code); }

@@ -1,8 +1,6 @@
 #include "examples/window_switch/switch_form.h"
 
 #include "framework/class_registry.h"
-#include "input/device_layer.h"
-#include "input/devices/dinput_keys.h"
 
 namespace {
 
@@ -24,6 +22,8 @@ const bool registered = [] {
     OnChangeDisplayMode = Vorn1ChangeDisplayMode
     OnDestroy = Vorn1Destroy
   end
+  object VNIDEX1: TVNIDEX
+  end
   object Timer1: TTimer
     Interval = 16
     OnTimer = Timer1Timer
@@ -32,6 +32,7 @@ end
 )",
                    "switch_form.dfm")
       .Field("Vorn1", &TSwitchForm::Vorn1)
+      .Field("VNIDEX1", &TSwitchForm::VNIDEX1)
       .Field("Timer1", &TSwitchForm::Timer1)
       .Method("Vorn1Init", &TSwitchForm::Vorn1Init)
       .Method("Vorn1ChangeDisplayMode", &TSwitchForm::Vorn1ChangeDisplayMode)
@@ -46,7 +47,6 @@ void TSwitchForm::Vorn1Init(TObject* Sender, bool) {
   Picture = std::make_unique<TVornSurface>(Vorn1, 80, 16, 0);
   Picture->LoadFromFile("data\\map01.bmp");
   Vorn1ChangeDisplayMode(Sender);
-  OpenKeyboard();
 }
 
 void TSwitchForm::Vorn1ChangeDisplayMode(TObject*) {
@@ -56,30 +56,22 @@ void TSwitchForm::Vorn1ChangeDisplayMode(TObject*) {
 
 void TSwitchForm::Vorn1Destroy(TObject*) { Picture.reset(); }
 
-void TSwitchForm::OpenKeyboard() {
-  if (DirectInputCreate(0x0500, Input) != DI_OK || Input->CreateDevice(GUID_SysKeyboard, Keyboard) != DI_OK) return;
-  Keyboard->SetDataFormat(&c_dfDIKeyboard);
-  Keyboard->SetCooperativeLevel(Handle(), DISCL_NONEXCLUSIVE | DISCL_FOREGROUND);
-  Keyboard->Acquire();
-}
-
-bool TSwitchForm::SwitchRequested(const std::array<BYTE, 256>& keys) {
-  const bool alt = (keys[DIK_LMENU] | keys[DIK_RMENU]) & 0x80;
-  const bool enter = keys[DIK_RETURN] & 0x80;
+bool TSwitchForm::SwitchRequested() {
+  const bool alt = VNIDEX1->KeyDown(DIK_LMENU) || VNIDEX1->KeyDown(DIK_RMENU);
+  const bool enter = VNIDEX1->KeyDown(DIK_RETURN);
   const bool pressed = alt && enter && !EnterWasDown;
   EnterWasDown = enter;
   return pressed;
 }
 
 void TSwitchForm::Timer1Timer(TObject*) {
-  std::array<BYTE, 256> keys{};
-  // A keyboard that lost the focus is taken back on the next frame.
-  if (Keyboard && Keyboard->GetDeviceState(DWORD(keys.size()), keys.data()) != DI_OK) Keyboard->Acquire();
-  if (keys[DIK_ESCAPE] & 0x80) {
+  // Without the focus the read fails and no key reads as held.
+  VNIDEX1->Update(0);
+  if (VNIDEX1->KeyDown(DIK_ESCAPE)) {
     Close();
     return;
   }
-  if (SwitchRequested(keys)) Switch();
+  if (SwitchRequested()) Switch();
   DrawFrame();
 }
 

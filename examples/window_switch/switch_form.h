@@ -2,13 +2,12 @@
 // Alt+Enter switches between the window and full screen, Esc closes the form.
 #pragma once
 
-#include <array>
 #include <memory>
 
 #include "display/vorn.h"
 #include "framework/form.h"
 #include "framework/timer.h"
-#include "input/devices/dinput.h"
+#include "input/vnidex.h"
 #include "surfaces/gen_surface.h"
 
 class TSwitchForm : public TForm {
@@ -16,6 +15,7 @@ class TSwitchForm : public TForm {
   explicit TSwitchForm(TComponent* AOwner) : TForm(AOwner) {}
 
   TVorn* Vorn1 = nullptr;
+  TVNIDEX* VNIDEX1 = nullptr;
   TTimer* Timer1 = nullptr;
 
   void Vorn1Init(TObject* Sender, bool fNeedChange);
@@ -24,15 +24,12 @@ class TSwitchForm : public TForm {
   void Timer1Timer(TObject* Sender);
 
  private:
-  void OpenKeyboard();
-  // True once for each press of Alt+Enter.
-  bool SwitchRequested(const std::array<BYTE, 256>& keys);
+  // True once for each press of Alt+Enter (the keys of the last read).
+  bool SwitchRequested();
   void Switch();
   void DrawFrame();
 
   // Loaded once; the display loads it again whenever its memory is made anew.
   std::unique_ptr<TVornSurface> Picture;
-  TDirectInput Input;
-  TDirectInputDevice Keyboard;
   bool EnterWasDown = false;
 };

@@ -61,4 +61,5 @@
 
 #include "archive/hcarc.h"
 
+#include "input/devices/dinput_keys.h"
 #include "input/vnidex.h"

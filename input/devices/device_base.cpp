@@ -93,6 +93,14 @@ HRESULT TDeviceBase::GetDeviceState(DWORD cbData, void* data) {
   return DI_OK;
 }
 
+HRESULT TDeviceBase::Rumble(DWORD Strength, DWORD DurationMs) {
+  if (HRESULT r = Intercept(TDeviceCall::Rumble, Strength); r != DI_OK) return r;
+  if (devType_ != DIDEVTYPE_JOYSTICK) return DIERR_UNSUPPORTED;
+  if (Strength > DI_FFNOMINALMAX) return DIERR_INVALIDPARAM;
+  if (!Attached()) return DIERR_INPUTLOST;
+  return StartRumble(Strength, DurationMs);
+}
+
 void TDeviceBase::ScaleAxes(DIJOYSTATE& state) const {
   LONG* axes[kAxisCount] = {&state.lX,  &state.lY,  &state.lZ,           &state.lRx,
                             &state.lRy, &state.lRz, &state.rglSlider[0], &state.rglSlider[1]};

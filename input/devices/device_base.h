@@ -11,7 +11,16 @@
 #include "input/devices/dinput.h"
 
 // The device calls, as a backend sees them in TDeviceBase::Intercept.
-enum class TDeviceCall { SetDataFormat, SetCooperativeLevel, SetProperty, Acquire, Unacquire, Poll, GetDeviceState };
+enum class TDeviceCall {
+  SetDataFormat,
+  SetCooperativeLevel,
+  SetProperty,
+  Acquire,
+  Unacquire,
+  Poll,
+  GetDeviceState,
+  Rumble
+};
 
 class TDeviceBase : public IDirectInputDevice2A {
  public:
@@ -22,6 +31,7 @@ class TDeviceBase : public IDirectInputDevice2A {
   HRESULT Unacquire() final;
   HRESULT Poll() final;
   HRESULT GetDeviceState(DWORD cbData, void* data) final;
+  HRESULT Rumble(DWORD Strength, DWORD DurationMs) final;
 
   DWORD DevType() const { return devType_; }
   DWORD CooperativeLevel() const { return level_; }
@@ -39,12 +49,16 @@ class TDeviceBase : public IDirectInputDevice2A {
   // Fills the record of the device's kind; joystick axes in -32768..32767, which the base
   // then maps onto the ranges set with DIPROP_RANGE.
   virtual void ReadRaw(void* data) = 0;
+  // Starts (or, at strength 0, stops) a joystick's rumble, strength checked; DIERR_UNSUPPORTED
+  // where the device has none.
+  virtual HRESULT StartRumble(DWORD /*strength*/, DWORD /*durationMs*/) { return DIERR_UNSUPPORTED; }
   // Fetches fresh readings for a polled device.
   virtual void Refresh() {}
   // Called when the device becomes acquired (motion counts start from here).
   virtual void OnAcquired() {}
   // Runs first in every call; a result other than DI_OK refuses the call with that result.
-  // arg: the flags of SetCooperativeLevel, the object of SetProperty, else 0.
+  // arg: the flags of SetCooperativeLevel, the object of SetProperty, the strength of Rumble,
+  // else 0.
   virtual HRESULT Intercept(TDeviceCall /*call*/, DWORD /*arg*/) { return DI_OK; }
 
  private:

@@ -77,6 +77,9 @@ inline constexpr DWORD DISCL_FOREGROUND = 4;
 inline constexpr DWORD DISCL_BACKGROUND = 8;
 /// @}
 
+/// Full strength of a force-feedback effect (TVNIDEX::Rumble, IDirectInputDevice2A::Rumble).
+inline constexpr DWORD DI_FFNOMINALMAX = 10000;
+
 /// The system mouse, for CreateDevice.
 inline constexpr GUID GUID_SysMouse{0x6F1D2B60, 0xD5A0, 0x11CF, {0xBF, 0xC7, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
 /// The system keyboard, for CreateDevice.
@@ -190,6 +193,11 @@ class IDirectInputDevice2A {
   virtual HRESULT Poll() = 0;
   /// cbData must be the set format's record size.
   virtual HRESULT GetDeviceState(DWORD cbData, void* data) = 0;
+  /// Makes a joystick rumble at Strength (0 stops it, up to DI_FFNOMINALMAX) for DurationMs
+  /// milliseconds, replacing any rumble still running. DIERR_UNSUPPORTED for a device that
+  /// cannot rumble (nothing happens), DIERR_INVALIDPARAM for a strength above DI_FFNOMINALMAX,
+  /// DIERR_INPUTLOST for an unplugged joystick.
+  virtual HRESULT Rumble(DWORD Strength, DWORD DurationMs) = 0;
 };
 /// Owning handle of a device: releasing it is destroying it.
 using TDirectInputDevice = std::unique_ptr<IDirectInputDevice2A>;
@@ -202,6 +210,9 @@ class IDirectInputA {
   virtual HRESULT CreateDevice(const GUID& guid, TDirectInputDevice& device) = 0;
   /// Calls back once per device of the type until the callback returns DIENUM_STOP.
   virtual HRESULT EnumDevices(DWORD devType, LPDIENUMDEVICESCALLBACKA callback, void* ref, DWORD flags) = 0;
+  /// A number that changes whenever a joystick is plugged in or out (as far as the layer has
+  /// learnt of it), so that a caller enumerates again only then. Reading it is cheap.
+  virtual DWORD DeviceListVersion() const = 0;
 };
 /// Owning handle of a DirectInput object.
 using TDirectInput = std::unique_ptr<IDirectInputA>;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/form_reader.h"
+#include "framework/last_error.h"
 #include "input/devices/dinput_keys.h"
 #include "tests/input/vnidex_fixture.h"
 
@@ -128,22 +129,29 @@ TEST_F(VnidexInit, DestroyUnacquiresAndReleasesEachDeviceInOrder) {
 struct TFailingStep {
   TScriptedFault Fault;
   const char* Message;
+  const char* English;  // the last error's text
 };
 
 const TFailingStep kSteps[] = {
-    {{TScriptedCall::DirectInputCreate}, "DirectInputの作成に失敗しました"},
-    {{TScriptedCall::CreateDevice, DIDEVTYPE_KEYBOARD}, "DirectInputDevice(キーボード)の作成に失敗しました"},
+    {{TScriptedCall::DirectInputCreate}, "DirectInputの作成に失敗しました", "Cannot create the DirectInput object"},
+    {{TScriptedCall::CreateDevice, DIDEVTYPE_KEYBOARD}, "DirectInputDevice(キーボード)の作成に失敗しました",
+     "Cannot create the keyboard device"},
     {{TScriptedCall::SetDataFormat, DIDEVTYPE_KEYBOARD},
-     "DirectInputDeviceのデータフォーマット(キーボード)の指定に失敗しました"},
-    {{TScriptedCall::SetCooperativeLevel, DIDEVTYPE_KEYBOARD}, "DirectInputDeviceの協調レベルの設定に失敗しました"},
-    {{TScriptedCall::CreateDevice, DIDEVTYPE_MOUSE}, "DirectInputDevice(マウス)の作成に失敗しました"},
+     "DirectInputDeviceのデータフォーマット(キーボード)の指定に失敗しました", "Cannot set the keyboard's data format"},
+    {{TScriptedCall::SetCooperativeLevel, DIDEVTYPE_KEYBOARD}, "DirectInputDeviceの協調レベルの設定に失敗しました",
+     "Cannot set the keyboard's cooperative level"},
+    {{TScriptedCall::CreateDevice, DIDEVTYPE_MOUSE}, "DirectInputDevice(マウス)の作成に失敗しました",
+     "Cannot create the mouse device"},
     {{TScriptedCall::SetDataFormat, DIDEVTYPE_MOUSE},
-     "DirectInputDeviceのデータフォーマット(マウス)の指定に失敗しました"},
-    {{TScriptedCall::SetCooperativeLevel, DIDEVTYPE_MOUSE}, "DirectInputDeviceの協調レベルの設定に失敗しました"},
+     "DirectInputDeviceのデータフォーマット(マウス)の指定に失敗しました", "Cannot set the mouse's data format"},
+    {{TScriptedCall::SetCooperativeLevel, DIDEVTYPE_MOUSE}, "DirectInputDeviceの協調レベルの設定に失敗しました",
+     "Cannot set the mouse's cooperative level"},
     {{TScriptedCall::SetDataFormat, DIDEVTYPE_JOYSTICK},
-     "DirectInputDeviceのデータフォーマット(ジョイスティック)の指定に失敗しました"},
+     "DirectInputDeviceのデータフォーマット(ジョイスティック)の指定に失敗しました",
+     "Cannot set the data format of joystick \"Pad\""},
     // Both the exclusive and the non-exclusive level refused.
-    {{TScriptedCall::SetCooperativeLevel, DIDEVTYPE_JOYSTICK}, "DirectInputDeviceの協調レベルの設定に失敗しました"},
+    {{TScriptedCall::SetCooperativeLevel, DIDEVTYPE_JOYSTICK}, "DirectInputDeviceの協調レベルの設定に失敗しました",
+     "Cannot set the cooperative level of joystick \"Pad\""},
 };
 
 class VnidexInitFailure : public VnidexFixture, public ::testing::WithParamInterface<TFailingStep> {
@@ -161,6 +169,7 @@ TEST_P(VnidexInitFailure, IsLoggedAndTheRestGoesOnWithoutTheMissingObjects) {
   input->SetDebugOption({dioDebugMessage});
   input->Initialize();
   EXPECT_EQ(LogLines(), std::vector<std::string>{LogLine(1, Reported())});
+  EXPECT_STREQ(VornGetError(), (std::string(GetParam().English) + "(Error Code(80004005))").c_str());
   // Reads touch only what exists; a device without its format or level reads nothing.
   for (std::int32_t index : {0, 1, 2}) input->Update(index);
   const bool made = GetParam().Fault.Call != TScriptedCall::DirectInputCreate;
@@ -188,6 +197,33 @@ TEST_P(VnidexInitFailure, EndsTheProgramWithExitCodeZeroWithHaltOnError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachStep, VnidexInitFailure, ::testing::ValuesIn(kSteps));
+
+// A failed step ends Initialize early: for DirectInput itself with halting off, for any step
+// when it raises.
+TEST_F(VnidexInit, AFailedInitializeAgainLeavesNoJoystickCountedNamedOrFlagged) {
+  script.Joysticks = {{.Name = "Wheel", .ForceFeedback = true}, {.Name = "Pad"}};
+  TVNIDEX* input = MakeInput(false);
+  const std::pair<TScriptedFault, TVNIDDebugOption> failures[] = {
+      {{TScriptedCall::DirectInputCreate, 0, DIERR_GENERIC, 1}, {}},
+      {{TScriptedCall::CreateDevice, DIDEVTYPE_KEYBOARD, DIERR_GENERIC, 1}, {dioExceptOnError}},
+  };
+  for (const auto& [fault, option] : failures) {
+    input->SetDebugOption({});
+    input->Initialize();
+    ASSERT_EQ(input->JoystickCount(), 2);
+    ASSERT_TRUE(input->JoystickForceFeedback(2));
+    input->SetDebugOption(option);
+    script.Faults = {fault};
+    try {
+      input->Initialize();
+    } catch (const EVNID&) {
+    }
+    EXPECT_EQ(input->JoystickCount(), 0);
+    EXPECT_EQ(input->JoystickNames().Count(), 0);
+    EXPECT_FALSE(input->JoystickForceFeedback(2));
+    EXPECT_FALSE(input->Update(2));
+  }
+}
 
 TEST_F(VnidexInit, AFormDescriptionCreatesItAndItsLoadedInitializes) {
   ReadRootComponent(*form, R"(object Form1: TForm

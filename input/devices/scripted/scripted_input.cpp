@@ -35,6 +35,14 @@ class TScriptedDevice final : public TDeviceBase {
     }
   }
 
+  HRESULT StartRumble(DWORD strength, DWORD durationMs) override {
+    TScriptedJoystick& joystick = script_.Joysticks.at(joystick_);
+    if (!joystick.ForceFeedback) return DIERR_UNSUPPORTED;
+    joystick.RumbleStrength = strength;
+    joystick.RumbleMs = durationMs;
+    return DI_OK;
+  }
+
   HRESULT Intercept(TDeviceCall call, DWORD arg) override {
     return script_.Observe(ToScripted(call), DevType(), name_, arg);
   }
@@ -54,6 +62,8 @@ class TScriptedDevice final : public TDeviceBase {
         return TScriptedCall::Unacquire;
       case TDeviceCall::Poll:
         return TScriptedCall::Poll;
+      case TDeviceCall::Rumble:
+        return TScriptedCall::Rumble;
       case TDeviceCall::GetDeviceState:
         break;
     }
@@ -106,6 +116,8 @@ class TScriptedDirectInput final : public IDirectInputA {
     }
     return DI_OK;
   }
+
+  DWORD DeviceListVersion() const override { return script_.DeviceChanges; }
 
  private:
   TScriptedInput& script_;

@@ -1,6 +1,7 @@
 // A device layer driven by a test: the test lists the devices, sets what they read, says
 // whether the window has the keyboard focus and which calls fail, and reads back the calls
-// made. Devices keep the rules of TDeviceBase like real ones.
+// made. Devices keep the rules of TDeviceBase like real ones. A joystick's index in Joysticks is
+// its instance id.
 //
 //   TScriptedInput script;
 //   script.Joysticks.push_back({.Name = "Pad", .ForceFeedback = true});
@@ -23,6 +24,9 @@ struct TScriptedJoystick {
   bool Attached = true;
   bool FailCreate = false;  // CreateDevice for it fails with DIERR_DEVICENOTREG
   DIJOYSTATE State{};       // axes in -32768..32767, before the device's ranges apply
+  // The last rumble started on it (ForceFeedback ones only rumble).
+  DWORD RumbleStrength = 0;
+  DWORD RumbleMs = 0;
 };
 
 enum class TScriptedCall {
@@ -36,6 +40,7 @@ enum class TScriptedCall {
   Unacquire,
   Poll,
   GetDeviceState,
+  Rumble,
   Release,
 };
 
@@ -52,7 +57,8 @@ struct TScriptedFault {
 
 // One call as the layer saw it. Device: "keyboard", "mouse", "joystick<k>" (k: index in
 // Joysticks) or "" for the DirectInput object. Arg: the cooperative level, the axis offset of
-// SetProperty, the flags of EnumDevices, the version of DirectInputCreate, else 0.
+// SetProperty, the strength of Rumble, the flags of EnumDevices, the version of
+// DirectInputCreate, else 0.
 struct TScriptedCallRecord {
   TScriptedCall Call;
   std::string Device;
@@ -70,6 +76,9 @@ class TScriptedInput {
   std::vector<TScriptedFault> Faults;
   std::vector<TScriptedCallRecord> Calls;
   bool RecordCalls = true;  // off: Calls stays as it is, so reads allocate nothing
+  // What DeviceListVersion reports: a test that plugs a joystick in (push_back) or out
+  // (Attached = false; entries are never removed, their index is their instance id) bumps it.
+  DWORD DeviceChanges = 0;
 
   TDirectInputFactory Factory();
   // Devices made and not yet released.

@@ -3,28 +3,78 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string>
 #include <utility>
+#include <vector>
 
+#include "input/devices/sdl/sdl_input.h"
 #include "input/devices/sdl/sdl_keymap.h"
 #include "input/devices/sdl/x11_keymap.h"
+
+namespace {
+
+constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER;
+
+// Every mapping text added, in order: SDL drops its mappings whenever its game-controller
+// subsystem ends, and each start puts these back.
+std::vector<std::string>& AddedMappings() {
+  static std::vector<std::string> texts;
+  return texts;
+}
+
+int ApplyMappings(std::string_view text) {
+  return SDL_GameControllerAddMappingsFromRW(SDL_RWFromConstMem(text.data(), static_cast<int>(text.size())), 1);
+}
+
+}  // namespace
 
 TSdlSubsystems::TSdlSubsystems() {
   // Starting the video subsystem switches the screen saver off unless told otherwise; the
   // display component owns that switch, so the input layer must leave it as it is.
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_GetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER) == nullptr)
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  started_ = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) == 0;
+  // Face buttons by position (south, east, west, north) on every pad, also where a pad prints
+  // other letters on them, unless the program asked for SDL's labels.
+  if (SDL_GetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS) == nullptr)
+    SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
+  started_ = SDL_InitSubSystem(kSubsystems) == 0;
+  if (started_)
+    for (const std::string& text : AddedMappings()) ApplyMappings(text);
   haptics_ = started_ && SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0;
 }
 
 TSdlSubsystems::~TSdlSubsystems() {
   if (haptics_) SDL_QuitSubSystem(SDL_INIT_HAPTIC);
-  if (started_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK);
+  if (started_) SDL_QuitSubSystem(kSubsystems);
+}
+
+int AddSdlGamepadMappings(std::string_view text, std::string& error) {
+  if (text.size() > static_cast<std::size_t>(INT32_MAX)) {
+    error = "the mapping text is too long";
+    return -1;
+  }
+  // Parsed by a started subsystem (held just for this when none is), so that the count is
+  // SDL's own and a text SDL refuses is not kept.
+  int added = -1;
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+    added = ApplyMappings(text);
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  }
+  if (added < 0) {
+    error = SDL_GetError();
+    return -1;
+  }
+  AddedMappings().emplace_back(text);
+  return added;
 }
 
 bool TSdlDevice::HasFocus(HWND hwnd) const {
   SDL_Window* window = SDL_GetWindowFromID(static_cast<Uint32>(hwnd));
-  return window != nullptr && SDL_GetKeyboardFocus() == window;
+  if (window == nullptr) return false;
+  // SDL learns of a focus that came back only at its next pump; the X server (one round trip,
+  // asked only while SDL says the focus is elsewhere) knows at once, so the first read after
+  // the focus returns already sees the keys held.
+  return SDL_GetKeyboardFocus() == window || X11WindowHasFocus(hwnd);
 }
 
 namespace {
@@ -86,19 +136,87 @@ void TSdlMouse::ReadRaw(void* data) {
   std::memcpy(data, &state, sizeof state);
 }
 
-void TSdlJoystick::ReadRaw(void* data) {
-  SDL_Joystick* js = joystick_.get();
-  DIJOYSTATE state{};
+namespace {
+
+// The buttons of a game controller, by the button number they read as.
+constexpr SDL_GameControllerButton kGamepadButtons[] = {
+    SDL_CONTROLLER_BUTTON_A,          SDL_CONTROLLER_BUTTON_B,          SDL_CONTROLLER_BUTTON_X,
+    SDL_CONTROLLER_BUTTON_Y,          SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+    SDL_CONTROLLER_BUTTON_BACK,       SDL_CONTROLLER_BUTTON_START,      SDL_CONTROLLER_BUTTON_GUIDE,
+    SDL_CONTROLLER_BUTTON_LEFTSTICK,  SDL_CONTROLLER_BUTTON_RIGHTSTICK, SDL_CONTROLLER_BUTTON_MISC1,
+    SDL_CONTROLLER_BUTTON_PADDLE1,    SDL_CONTROLLER_BUTTON_PADDLE2,    SDL_CONTROLLER_BUTTON_PADDLE3,
+    SDL_CONTROLLER_BUTTON_PADDLE4,    SDL_CONTROLLER_BUTTON_TOUCHPAD,
+};
+
+// The axes of a game controller in the order of DIJOYSTATE's axes: sticks on X/Y and RX/RY,
+// triggers (0 at rest, 32767 pressed) on Z and RZ; no sliders.
+constexpr SDL_GameControllerAxis kGamepadAxes[] = {
+    SDL_CONTROLLER_AXIS_LEFTX,  SDL_CONTROLLER_AXIS_LEFTY,  SDL_CONTROLLER_AXIS_TRIGGERLEFT,
+    SDL_CONTROLLER_AXIS_RIGHTX, SDL_CONTROLLER_AXIS_RIGHTY, SDL_CONTROLLER_AXIS_TRIGGERRIGHT,
+};
+
+LONG* StateAxes(DIJOYSTATE& state, std::size_t i) {
   LONG* axes[8] = {&state.lX,  &state.lY,  &state.lZ,           &state.lRx,
                    &state.lRy, &state.lRz, &state.rglSlider[0], &state.rglSlider[1]};
+  return axes[i];
+}
+
+}  // namespace
+
+std::unique_ptr<TSdlJoystick> TSdlJoystick::Open(TSdlSubsystemsRef sdl, int index) {
+  if (SDL_IsGameController(index)) {
+    TSdlControllerHandle controller(SDL_GameControllerOpen(index));
+    if (!controller) return nullptr;
+    return std::make_unique<TSdlJoystick>(std::move(sdl), nullptr, std::move(controller));
+  }
+  TSdlJoystickHandle raw(SDL_JoystickOpen(index));
+  if (!raw) return nullptr;
+  return std::make_unique<TSdlJoystick>(std::move(sdl), std::move(raw), nullptr);
+}
+
+TSdlJoystick::TSdlJoystick(TSdlSubsystemsRef sdl, TSdlJoystickHandle raw, TSdlControllerHandle controller)
+    : TSdlDevice(DIDEVTYPE_JOYSTICK, std::move(sdl)),
+      raw_(std::move(raw)),
+      controller_(std::move(controller)),
+      joystick_(controller_ ? SDL_GameControllerGetJoystick(controller_.get()) : raw_.get()) {}
+
+void TSdlJoystick::ReadRaw(void* data) {
+  DIJOYSTATE state{};
+  for (DWORD& pov : state.rgdwPOV) pov = DIJOYSTATE_POVCENTERED;
+  controller_ ? ReadMapped(state) : ReadUnmapped(state);
+  std::memcpy(data, &state, sizeof state);
+}
+
+void TSdlJoystick::ReadMapped(DIJOYSTATE& state) const {
+  SDL_GameController* c = controller_.get();
+  for (std::size_t i = 0; i < std::size(kGamepadAxes); ++i)
+    *StateAxes(state, i) = SDL_GameControllerGetAxis(c, kGamepadAxes[i]);
+  for (std::size_t i = 0; i < std::size(kGamepadButtons); ++i)
+    state.rgbButtons[i] = SDL_GameControllerGetButton(c, kGamepadButtons[i]) ? 0x80 : 0;
+  // The pad as a hat; opposite directions held together cancel.
+  auto held = [c](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(c, b) == 1; };
+  const bool up = held(SDL_CONTROLLER_BUTTON_DPAD_UP), down = held(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  const bool left = held(SDL_CONTROLLER_BUTTON_DPAD_LEFT), right = held(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+  Uint8 hat = SDL_HAT_CENTERED;
+  if (up != down) hat |= up ? SDL_HAT_UP : SDL_HAT_DOWN;
+  if (left != right) hat |= left ? SDL_HAT_LEFT : SDL_HAT_RIGHT;
+  state.rgdwPOV[0] = PovFromHat(hat);
+}
+
+void TSdlJoystick::ReadUnmapped(DIJOYSTATE& state) const {
+  SDL_Joystick* js = joystick_;
   const int axisCount = std::clamp(SDL_JoystickNumAxes(js), 0, 8);
-  for (int i = 0; i < axisCount; ++i) *axes[i] = SDL_JoystickGetAxis(js, i);
+  for (int i = 0; i < axisCount; ++i) *StateAxes(state, std::size_t(i)) = SDL_JoystickGetAxis(js, i);
   const int hatCount = std::clamp(SDL_JoystickNumHats(js), 0, 4);
-  for (int i = 0; i < 4; ++i)
-    state.rgdwPOV[i] = i < hatCount ? PovFromHat(SDL_JoystickGetHat(js, i)) : DIJOYSTATE_POVCENTERED;
+  for (int i = 0; i < hatCount; ++i) state.rgdwPOV[i] = PovFromHat(SDL_JoystickGetHat(js, i));
   const int buttonCount = std::clamp(SDL_JoystickNumButtons(js), 0, 32);
   for (int i = 0; i < buttonCount; ++i) state.rgbButtons[i] = SDL_JoystickGetButton(js, i) ? 0x80 : 0;
-  std::memcpy(data, &state, sizeof state);
+}
+
+HRESULT TSdlJoystick::StartRumble(DWORD strength, DWORD durationMs) {
+  if (SDL_JoystickHasRumble(joystick_) != SDL_TRUE) return DIERR_UNSUPPORTED;
+  const auto motor = static_cast<Uint16>(std::uint64_t{strength} * 0xFFFF / DI_FFNOMINALMAX);
+  return SDL_JoystickRumble(joystick_, motor, motor, durationMs) == 0 ? DI_OK : DIERR_UNSUPPORTED;
 }
 
 HRESULT TSdlJoystick::Intercept(TDeviceCall call, DWORD arg) {

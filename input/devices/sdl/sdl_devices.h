@@ -7,7 +7,9 @@
 
 #include "input/devices/device_base.h"
 
-// SDL's video and joystick subsystems (and haptics when they start), held while alive.
+// SDL's video, joystick and game-controller subsystems (and haptics when they start), held
+// while alive. Each start applies the gamepad mappings added so far (AddSdlGamepadMappings),
+// which SDL forgets whenever its game-controller subsystem ends.
 class TSdlSubsystems {
  public:
   TSdlSubsystems();
@@ -67,23 +69,37 @@ class TSdlMouse final : public TSdlDevice {
 
 struct TSdlJoystickCloser {
   void operator()(SDL_Joystick* joystick) const { SDL_JoystickClose(joystick); }
+  void operator()(SDL_GameController* controller) const { SDL_GameControllerClose(controller); }
 };
 using TSdlJoystickHandle = std::unique_ptr<SDL_Joystick, TSdlJoystickCloser>;
+using TSdlControllerHandle = std::unique_ptr<SDL_GameController, TSdlJoystickCloser>;
 
+// A joystick SDL knows as a game controller reads through SDL's mapping (GamepadLayout());
+// any other reads its raw axes, hats and buttons in SDL's order.
 class TSdlJoystick final : public TSdlDevice {
  public:
-  TSdlJoystick(TSdlSubsystemsRef sdl, TSdlJoystickHandle joystick)
-      : TSdlDevice(DIDEVTYPE_JOYSTICK, std::move(sdl)), joystick_(std::move(joystick)) {}
+  // Opens the joystick at a device index, as a game controller where SDL has a mapping for it;
+  // nullptr when SDL cannot open it.
+  static std::unique_ptr<TSdlJoystick> Open(TSdlSubsystemsRef sdl, int index);
+  // Exactly one of raw and controller is set.
+  TSdlJoystick(TSdlSubsystemsRef sdl, TSdlJoystickHandle raw, TSdlControllerHandle controller);
 
  protected:
-  bool Attached() const override { return SDL_JoystickGetAttached(joystick_.get()) == SDL_TRUE; }
+  bool Attached() const override { return SDL_JoystickGetAttached(joystick_) == SDL_TRUE; }
   void ReadRaw(void* data) override;
   void Refresh() override { SDL_JoystickUpdate(); }
+  HRESULT StartRumble(DWORD strength, DWORD durationMs) override;
   HRESULT Intercept(TDeviceCall call, DWORD arg) override;
 
  private:
-  TSdlJoystickHandle joystick_;
+  void ReadMapped(DIJOYSTATE& state) const;
+  void ReadUnmapped(DIJOYSTATE& state) const;
+
+  TSdlJoystickHandle raw_;            // set for a joystick without a mapping
+  TSdlControllerHandle controller_;   // set for a game controller
+  SDL_Joystick* joystick_;            // the joystick either way
 };
+
 
 // Hundredths of a degree clockwise from north for an SDL hat position; centred for none.
 DWORD PovFromHat(Uint8 hat);

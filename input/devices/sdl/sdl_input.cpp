@@ -7,10 +7,12 @@
 
 namespace {
 
-// Whether SDL offers haptic effects for the joystick at this device index.
-bool HasForceFeedback(int index) {
+// Whether the joystick at this device index can rumble (what TVNIDEX::Rumble asks for) or
+// offers SDL's haptic effects.
+bool HasForceFeedback(int index, bool haptics) {
   TSdlJoystickHandle joystick(SDL_JoystickOpen(index));
-  return joystick && SDL_JoystickIsHaptic(joystick.get()) == 1;
+  return joystick &&
+         (SDL_JoystickHasRumble(joystick.get()) == SDL_TRUE || (haptics && SDL_JoystickIsHaptic(joystick.get()) == 1));
 }
 
 class TSdlDirectInput final : public IDirectInputA {
@@ -31,9 +33,9 @@ class TSdlDirectInput final : public IDirectInputA {
     // Device indexes shift when a joystick is unplugged; the instance id does not.
     for (int index = 0, count = SDL_NumJoysticks(); index < count; ++index) {
       if (SDL_JoystickGetDeviceInstanceID(index) != static_cast<SDL_JoystickID>(*id)) continue;
-      TSdlJoystickHandle joystick(SDL_JoystickOpen(index));
+      auto joystick = TSdlJoystick::Open(sdl_, index);
       if (!joystick) return DIERR_DEVICENOTREG;
-      device = std::make_unique<TSdlJoystick>(sdl_, std::move(joystick));
+      device = std::move(joystick);
       return DI_OK;
     }
     return DIERR_DEVICENOTREG;
@@ -45,13 +47,22 @@ class TSdlDirectInput final : public IDirectInputA {
     // Finds joysticks plugged in since the last look.
     SDL_JoystickUpdate();
     for (int index = 0, count = SDL_NumJoysticks(); index < count; ++index) {
-      if ((flags & DIEDFL_FORCEFEEDBACK) && !(sdl_->Haptics() && HasForceFeedback(index))) continue;
+      if ((flags & DIEDFL_FORCEFEEDBACK) && !HasForceFeedback(index, sdl_->Haptics())) continue;
       const char* name = SDL_JoystickNameForIndex(index);
       const DIDEVICEINSTANCEA instance =
           JoystickInstance(static_cast<std::uint32_t>(SDL_JoystickGetDeviceInstanceID(index)), name ? name : "");
       if (callback(&instance, ref) == DIENUM_STOP) break;
     }
     return DI_OK;
+  }
+
+  // SDL never gives an instance id twice, so the count and the sum of the ids plugged in
+  // change with every plug and unplug: a pad that replaces another has a larger id.
+  DWORD DeviceListVersion() const override {
+    DWORD sum = 0;
+    const int count = SDL_NumJoysticks();
+    for (int index = 0; index < count; ++index) sum += static_cast<DWORD>(SDL_JoystickGetDeviceInstanceID(index));
+    return (static_cast<DWORD>(count) << 24) ^ sum;
   }
 
  private:

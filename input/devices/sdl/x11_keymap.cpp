@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 #include "input/devices/sdl/sdl_keymap.h"
 
@@ -44,13 +45,16 @@ bool UsesLinuxKeycodes(Display* display) {
   return answer;
 }
 
-Display* XDisplayOf(HWND hwnd) {
+// The X connection and window of an SDL window; a null display when it is not on X.
+std::pair<Display*, Window> XWindowOf(HWND hwnd) {
   SDL_Window* window = SDL_GetWindowFromID(static_cast<Uint32>(hwnd));
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
-  return info.info.x11.display;
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return {nullptr, 0};
+  return {info.info.x11.display, info.info.x11.window};
 }
+
+Display* XDisplayOf(HWND hwnd) { return XWindowOf(hwnd).first; }
 
 }  // namespace
 
@@ -65,4 +69,14 @@ bool ReadX11Keyboard(HWND window, BYTE* keys) {
     if ((map[x / 8] >> (x % 8)) & 1)
       if (const std::uint8_t key = keyOf[std::size_t(x)]) keys[key] = 0x80;
   return true;
+}
+
+bool X11WindowHasFocus(HWND window) {
+  if (window == NullHWND) return false;
+  const auto [display, xwindow] = XWindowOf(window);
+  if (!display) return false;
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(display, &focus, &revert);
+  return focus == xwindow;
 }

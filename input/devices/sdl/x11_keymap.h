@@ -9,3 +9,8 @@
 // server that shows the SDL window `window`. False, and nothing marked, when the window is not
 // on X or the server does not number its keys as Linux input codes plus 8.
 bool ReadX11Keyboard(HWND window, BYTE* keys);
+
+// Whether the X server gives the keyboard focus to the SDL window `window` now: false when it
+// does not or the window is not on X. SDL learns of a focus change only when its events are
+// pumped; the server knows at once.
+bool X11WindowHasFocus(HWND window);
