@@ -1,7 +1,6 @@
-#include "examples/window_switch/switch_form.h"
+#include "switch_form.h"
 
-#include "framework/class_registry.h"
-#include "input/device_layer.h"
+#include <vorn/input/device_layer.h>
 #include "input/devices/dinput_keys.h"
 
 namespace {

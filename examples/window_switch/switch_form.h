@@ -2,14 +2,11 @@
 // Alt+Enter switches between the window and full screen, Esc closes the form.
 #pragma once
 
+#include <vorn/input/devices/dinput.h>
+#include <vorn/vorn.h>
+
 #include <array>
 #include <memory>
-
-#include "display/vorn.h"
-#include "framework/form.h"
-#include "framework/timer.h"
-#include "input/devices/dinput.h"
-#include "surfaces/gen_surface.h"
 
 class TSwitchForm : public TForm {
  public:
