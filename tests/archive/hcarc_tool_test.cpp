@@ -51,6 +51,8 @@ TEST_F(HcarcTool, ErrorsAreOneLineAndAFailingStatus) {
   Write("ok.bin", ToBytes("ok"));
   Write("not.hca", ReadDataFile("char01.bmp"));
   ASSERT_EQ(mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+  Write("tree/real/a.bin", ToBytes("a"));
+  fs::create_directory_symlink("real", dir_ / "tree/link");
   Bytes broken = BuildArchive({{"a.bin", Bytes(100, 'a')}, {"b.bin", Bytes(100, 'b')}}, true).Bytes;
   vorn::hca::PutU32(EntryField(broken, 1, vorn::hca::kEntrySizeAt), 99);
   Write("broken.hca", broken);
@@ -62,6 +64,7 @@ TEST_F(HcarcTool, ErrorsAreOneLineAndAFailingStatus) {
   } cases[] = {
       {"pack x.hca missing.bin", 1, "hcarc: cannot open 'missing.bin'"},
       {"pack x.hca fifo", 1, "hcarc: 'fifo' is not a file\n"},
+      {"pack x.hca tree", 1, "hcarc: 'tree/link' is a link to a folder; give that folder itself\n"},
       {"pack x.hca snow☃.bin", 1, "hcarc: the name 'snow☃.bin' cannot be written in CP932\n"},
       {"pack x.hca ok.bin ok.bin", 1, "hcarc: the name 'ok.bin' is given twice (names are compared without case)\n"},
       {"list not.hca", 1, "hcarc: Halcyra Archiveの扱えるデータではありません\n"},

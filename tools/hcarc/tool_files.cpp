@@ -32,7 +32,11 @@ void GatherFolder(const fs::path& folder, std::vector<InputFile>& inputs) {
   std::error_code error;
   for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::recursive_directory_iterator();
        it.increment(error)) {
-    if (it->is_directory(error) && !it->is_symlink(error)) continue;
+    const bool link = it->is_symlink(error);
+    if (it->is_directory(error)) {
+      if (link) throw Failure(Quoted(it->path()) + " is a link to a folder; give that folder itself");
+      continue;
+    }
     if (!it->is_regular_file(error)) throw Failure(Quoted(it->path()) + " is not a file");
     found.push_back({it->path(), EntryNameOf(it->path().lexically_relative(folder))});
   }
