@@ -10,8 +10,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
 TEST_F(HcarcTool, PackNeverWritesOverAFileItMustNotLose) {
   const Bytes picture = ReadDataFile("char01.bmp");
   const Bytes map = ReadDataFile("map01.bmp");

@@ -15,6 +15,8 @@
 
 namespace vorn::test {
 
+inline bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
 struct HcarcOutcome {
   int status;
   std::string output;  // standard output, and standard error after it unless kept apart

@@ -12,8 +12,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
 TEST_F(HcarcTool, PacksListsVerifiesAndExtractsBothKinds) {
   const Bytes picture = ReadDataFile("map01.bmp");
   Write("in/map01.bmp", picture);
