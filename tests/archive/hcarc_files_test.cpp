@@ -87,8 +87,8 @@ TEST_F(HcarcTool, FoldersArePackedWholeAndComeBackWhole) {
 
 // Entry names come from the file: one that would lead out of the target folder, or through a
 // link inside it, or is not valid CP932 (shown in hexadecimal), is refused, and nothing is
-// written, also not for the good entry before it. An existing file is kept, and the archive
-// itself is never replaced.
+// written, also not for the good entry before it. An existing file is kept (and then nothing
+// is written either), and the archive itself is never replaced.
 TEST_F(HcarcTool, ExtractWritesOnlyInsideItsFolder) {
   fs::create_directories(dir_ / "outside");
   fs::create_directories(dir_ / "out/inner");
@@ -126,9 +126,16 @@ TEST_F(HcarcTool, ExtractWritesOnlyInsideItsFolder) {
   }
 
   Write("keep/a.bin", ToBytes("mine"));
-  Write("a.hca", BuildArchive({{"a.bin", ToBytes("from the archive")}}, false).Bytes);
+  Write("a.hca", BuildArchive({{"b.bin", ToBytes("b")}, {"a.bin", ToBytes("from the archive")}}, false).Bytes);
   EXPECT_EQ(Hcarc("extract a.hca -C keep").output, "hcarc: 'keep/a.bin' exists; not replacing it (--force would)\n");
   EXPECT_EQ(Read("keep/a.bin"), ToBytes("mine"));
+  EXPECT_FALSE(Exists("keep/b.bin"));
+  // Of two entries with one name the first is extracted, as a lookup finds the first.
+  Bytes twice = BuildArchive({{"d.bin", ToBytes("first")}, {"e.bin", ToBytes("second")}}, false).Bytes;
+  SetEntryName(twice, 1, "d.bin");
+  Write("twice.hca", twice);
+  EXPECT_EQ(Hcarc("extract twice.hca -C two").output, "skipping a second entry named 'd.bin'\ntwo/d.bin\n");
+  EXPECT_EQ(Read("two/d.bin"), ToBytes("first"));
   const Bytes self = BuildArchive({{"self.hca", ToBytes("not an archive")}}, false).Bytes;
   Write("self.hca", self);
   EXPECT_EQ(Hcarc("extract --force self.hca").output, "hcarc: refusing to extract over the archive itself: './self.hca'\n");

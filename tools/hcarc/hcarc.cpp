@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -106,21 +107,24 @@ int Extract(const HcarcCommandLine& line) {
   if (chosen.empty())
     for (const THCAEntry& e : directory.Entries) chosen.push_back(&e);
 
-  // Every name is checked before anything is written, so a refused one leaves no part behind.
-  std::vector<fs::path> paths;
+  // Every entry is checked before anything is written, so a refused one leaves no part behind.
+  // A later entry of a name already taken is never reached by a lookup either: it is skipped.
+  std::vector<std::pair<const THCAEntry*, fs::path>> planned;  // with the path inside the folder
+  std::set<fs::path> taken;
   for (const THCAEntry* e : chosen) {
-    paths.push_back(ExtractPath(*e));
-    PathInside(folder, paths.back(), false);
+    const fs::path relative = ExtractPath(*e);
+    const fs::path file = PathInside(folder, relative, false);
     if (e->DataOffset == 0) throw Failure("entry '" + DisplayName(*e) + "' has no data (its offset is 0)");
-  }
-  for (std::size_t i = 0; i < chosen.size(); ++i) {
-    const fs::path file = PathInside(folder, paths[i], true);
     if (SameFile(file, archiveName)) throw Failure("refusing to extract over the archive itself: '" + file.string() + "'");
     std::error_code error;
     if (!line.Force && fs::exists(fs::symlink_status(file, error)))
       throw Failure("'" + file.string() + "' exists; not replacing it (--force would)");
-    const std::unique_ptr<TMemoryStream> data =
-        ReadArchiveEntryData(archive, directory, *chosen[i], vorn::hca::kMaxEntrySize);
+    if (taken.insert(file).second) planned.emplace_back(e, relative);
+    else std::printf("skipping a second entry named '%s'\n", DisplayName(*e).c_str());
+  }
+  for (const auto& [entry, relative] : planned) {
+    const fs::path file = PathInside(folder, relative, true);
+    const std::unique_ptr<TMemoryStream> data = ReadArchiveEntryData(archive, directory, *entry, vorn::hca::kMaxEntrySize);
     WriteReplacing(file, std::span(static_cast<const std::uint8_t*>(data->Memory()), std::size_t(data->Size())));
     std::printf("%s\n", file.string().c_str());
   }
