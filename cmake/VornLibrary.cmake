@@ -2,8 +2,9 @@
 # installs alike: its type follows BUILD_SHARED_LIBS and its code is position-independent (a
 # static one can go into a shared one), it has the alias vorn::<name> and the export name
 # <name> (vorn_platform_blit is vorn::platform_blit), its headers are spelled from the
-# repository root in the build tree and from include/vorn once installed, and it joins the
-# package's export set.
+# repository root inside the repository and <vorn/...> by programs (the installed include path
+# is the prefix's include folder alone), and it joins the package's export set. It needs C++20
+# as a usage requirement: a program may build with a later standard.
 include(GNUInstallDirs)
 
 function(vorn_add_library target)
@@ -20,8 +21,8 @@ function(vorn_add_library target)
     $<BUILD_INTERFACE:${VORN_ROOT}>
     $<BUILD_INTERFACE:${VORN_ROOT}/include>
     $<BUILD_INTERFACE:${VORN_GENERATED_INCLUDE}>
-    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>
-    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/vorn>)
+    $<BUILD_INTERFACE:${VORN_SOURCE_ALIAS}>
+    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
   target_compile_features(${target} PUBLIC cxx_std_20)
   install(TARGETS ${target} EXPORT vornTargets
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "framework/object.h"
+#include "framework/screen.h"
 #include "framework/set.h"
 
 /// State flags of a component.
@@ -37,6 +38,9 @@ class TComponent : public TObject {
   void BeforeDestruction() override;
   /// Frees owned components still left (after a bare delete), then leaves the owner's list.
   ~TComponent() override;
+
+  /// The screen, as a form's and a component's code names it (vorn::Screen elsewhere).
+  static constexpr TScreen& Screen = vorn::Screen;
 
   /// The owner, or nullptr.
   TComponent* Owner() const { return FOwner; }

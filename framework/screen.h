@@ -19,14 +19,11 @@ class TScreen {
 };
 
 namespace vorn {
-/// The screen; plain `Screen` outside code that includes Xlib.
+/// The screen. Forms and components reach it as plain `Screen` (TComponent::Screen).
 extern TScreen Screen;
 }  // namespace vorn
 
-// Xlib declares a type named Screen. After <X11/Xlib.h> the object is reached as vorn::Screen;
-// everywhere else it is plain Screen, as forms expect.
-#ifndef _X11_XLIB_H_
-using vorn::Screen;
-#endif
+// Xlib declares a global type named Screen, before or after this header, so the object cannot
+// be a global name of its own: it is vorn::Screen, and a member of every component.
 
 /// @}

@@ -13,7 +13,7 @@ namespace {
 
 void SendMinMaxInfo(HWND h) {
   MINMAXINFO info{};
-  info.ptMaxSize = POINT{Screen.Width(), Screen.Height()};
+  info.ptMaxSize = POINT{vorn::Screen.Width(), vorn::Screen.Height()};
   info.ptMaxPosition = POINT{0, 0};
   info.ptMinTrackSize = POINT{1, 1};
   info.ptMaxTrackSize = info.ptMaxSize;

@@ -1,10 +1,9 @@
 // texture3d: the texture example's program. Run it from the repository root.
 #include <cstdio>
 
-#include "examples/texture3d/texture_form.h"
-#include "framework/application.h"
-#include "framework/exceptions.h"
-#include "platform/sdl/sdl_backend.h"
+#include <vorn/vorn.h>
+
+#include "texture_form.h"
 
 int main() {
   try {

@@ -1,6 +1,4 @@
-#include "examples/texture3d/texture_form.h"
-
-#include "framework/class_registry.h"
+#include "texture_form.h"
 
 TTextureForm* TextureForm = nullptr;
 

@@ -4,12 +4,9 @@
 // blits it, enlarged and moving, onto the back buffer.
 #pragma once
 
-#include <memory>
+#include <vorn/vorn.h>
 
-#include "display/vorn.h"
-#include "framework/form.h"
-#include "framework/timer.h"
-#include "surfaces/gen_surface.h"
+#include <memory>
 
 class TTextureForm : public TForm {
  public:

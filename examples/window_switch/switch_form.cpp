@@ -1,6 +1,4 @@
-#include "examples/window_switch/switch_form.h"
-
-#include "framework/class_registry.h"
+#include "switch_form.h"
 
 namespace {
 

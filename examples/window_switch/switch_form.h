@@ -2,13 +2,9 @@
 // Alt+Enter switches between the window and full screen, Esc closes the form.
 #pragma once
 
-#include <memory>
+#include <vorn/vorn.h>
 
-#include "display/vorn.h"
-#include "framework/form.h"
-#include "framework/timer.h"
-#include "input/vnidex.h"
-#include "surfaces/gen_surface.h"
+#include <memory>
 
 class TSwitchForm : public TForm {
  public:

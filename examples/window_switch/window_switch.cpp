@@ -3,9 +3,9 @@
 // otherwise covers the desktop with the picture scaled.
 #include <cstdio>
 
-#include "examples/window_switch/switch_form.h"
-#include "framework/application.h"
-#include "platform/sdl/sdl_backend.h"
+#include <vorn/vorn.h>
+
+#include "switch_form.h"
 
 int main() {
   try {

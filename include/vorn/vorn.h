@@ -2,8 +2,13 @@
 /// The whole public API of the library in one include: the display component and its surfaces,
 /// the input component, the framework a program's forms and application need, and the SDL
 /// adapter of the real display. Each header also stands on its own, spelled from its folder
-/// ("display/vorn.h").
+/// (<vorn/display/vorn.h>).
 #pragma once
+
+// pkg-config's flags leave the language standard to the program, which may choose a later one.
+#if __cplusplus < 202002L
+#error "vorn needs C++20 or later: compile with -std=c++20 (or a later standard)"
+#endif
 
 /// \defgroup display Display
 /// The display component TVorn: brings a form's display up in a window or full screen, presents

@@ -23,8 +23,8 @@ TEST_F(ModeSwitchTest, ScreenFormAndWindowMessagesFollowEachNewMode) {
     Vorn().ChangeDisplayMode(s.fullScreen, s.w, s.h, s.depth, 0);
     ASSERT_EQ(Vorn().FullScreen, s.fullScreen) << s.w;
     const int screenW = s.fullScreen ? s.w : desktopW, screenH = s.fullScreen ? s.h : desktopH;
-    EXPECT_EQ(Screen.Width(), screenW) << s.w;
-    EXPECT_EQ(Screen.Height(), screenH) << s.w;
+    EXPECT_EQ(vorn::Screen.Width(), screenW) << s.w;
+    EXPECT_EQ(vorn::Screen.Height(), screenH) << s.w;
     if (!s.fullScreen) continue;
     EXPECT_EQ(form.Width(), s.w);
     EXPECT_EQ(form.Height(), s.h);

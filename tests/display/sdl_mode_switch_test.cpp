@@ -73,10 +73,10 @@ TEST_F(SdlModeSwitchTest, FullScreenAndBackShowTheRebuiltSurfaceAtTheNewModesSiz
     ASSERT_TRUE(vorn_.BackBuffer) << s.w;
     EXPECT_EQ(program_.adapter->FullScreen(), s.fullScreen);
     if (s.fullScreen) {
-      EXPECT_EQ(Screen.Width(), s.w);
-      EXPECT_EQ(Screen.Height(), s.h);
+      EXPECT_EQ(vorn::Screen.Width(), s.w);
+      EXPECT_EQ(vorn::Screen.Height(), s.h);
     } else {
-      EXPECT_EQ(DWORD(Screen.Width()), desktopW);
+      EXPECT_EQ(DWORD(vorn::Screen.Width()), desktopW);
       form->SetClientWidth(s.w);
       form->SetClientHeight(s.h);
     }

@@ -70,7 +70,7 @@ TEST_F(WndProcTest, InFullScreenTheWindowIsKeptAtTheOriginAndTheScreenSize) {
 
   MINMAXINFO info{};
   Send(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
-  const POINT screen{Screen.Width(), Screen.Height()};
+  const POINT screen{vorn::Screen.Width(), vorn::Screen.Height()};
   EXPECT_EQ(info.ptMaxSize, screen);
   EXPECT_EQ(info.ptMaxPosition, (POINT{0, 0}));
   EXPECT_EQ(info.ptMinTrackSize, screen);
@@ -92,7 +92,7 @@ TEST_F(WndProcTest, MenuLoopsShowTheSystemSurfaceInBothModesAndFireTheirEvents) 
     ASSERT_EQ(seen_.size(), 2u);  // both passed on
     if (fullScreen) {
       EXPECT_EQ(seen_[0].left, 0);
-      EXPECT_EQ(seen_[0].width, Screen.Width());
+      EXPECT_EQ(seen_[0].width, vorn::Screen.Width());
     }
     FreeObjectInstance(spy_);
   }

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "examples/texture3d/texture_form.h"
+#include "texture_form.h"
 #include "framework/application.h"
 #include "framework/cp932.h"
 #include "framework/window_api.h"

@@ -31,8 +31,8 @@ TEST(System, MessageDlgWithoutADisplayWritesToStderrAndReturnsAtOnce) {
 }
 
 TEST(System, ScreenHasTheDesktopSize) {
-  EXPECT_GT(Screen.Width(), 0);
-  EXPECT_GT(Screen.Height(), 0);
+  EXPECT_GT(vorn::Screen.Width(), 0);
+  EXPECT_GT(vorn::Screen.Height(), 0);
 }
 
 }  // namespace

@@ -5,6 +5,11 @@
 
 #include <cstdio>
 
+// Built with a later standard than the library's C++20, the program keeps its own.
+#ifdef VORN_EXPECT_LATER_STANDARD
+static_assert(__cplusplus > 202002L, "the library's flags overrode the program's language standard");
+#endif
+
 int main() {
   Application.Initialize();
   const auto adapter = vorn::plat::sdl::InstallDisplayAdapter();
