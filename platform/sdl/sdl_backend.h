@@ -34,6 +34,13 @@ namespace vorn::plat::sdl {
 
 class X11Presenter;
 
+/// How full screen shows a picture on a display without a mode of its size.
+enum class FullScreenFit {
+  WholeScale,  ///< the largest whole scale that fits (else the largest size keeping the aspect), centred
+  Filtered,    ///< the largest size keeping the aspect, filtered, centred
+  Stretch,     ///< the whole display, the aspect not kept
+};
+
 /// The backend of real windows. InstallDisplayAdapter makes and installs it; the display
 /// component does that itself when no adapter is installed.
 class SdlBackend final : public Backend {
@@ -55,6 +62,16 @@ class SdlBackend final : public Backend {
   /// Called for every SDL event (an event watch): notices the full-screen window losing the display.
   void Watch(const void* event);
 
+  /// How full screen shows a picture on a display without a mode of its size (default: the
+  /// largest whole scale, centred, with black borders).
+  void SetFullScreenFit(FullScreenFit fit) { fit_ = fit; }
+  /// Whether windowed presents wait for the vertical blank where the window system gives one
+  /// (full-screen presents always do).
+  void SetWindowedVsync(bool on) { windowedVsync_ = on; }
+  /// Whether the window's presents can wait for the display's real vertical blank (on X, through
+  /// the Present extension), so that a flip needs no timed wait of its own.
+  bool WaitsForVerticalBlank(HWND window);
+
  private:
   // What the pixels a windowed present writes hold: present `id`, shown in full.
   struct WindowImage {
@@ -74,21 +91,17 @@ class SdlBackend final : public Backend {
   // X, otherwise SDL's window surface.
   std::optional<PixelBuffer> WindowPixels(HWND window, SDL_Window* w, int width, int height);
   // Sends the rectangles written: through the presenter, or else SDL's window surface.
-  void Show(SDL_Window* w, std::span<const RECT> rects);
+  // Sends the rectangles written: through the presenter, or else SDL's window surface; `synced`:
+  // shown at the next vertical blank, returning once they are, where the presenter can.
+  void Show(SDL_Window* w, std::span<const RECT> rects, bool synced);
 
   HWND fullScreenWindow_ = NullHWND;
   WindowImage shown_;
   std::unique_ptr<X11Presenter> x11_;
   HWND x11Window_ = NullHWND;  // the window x11_ was made for (or tried for)
+  FullScreenFit fit_ = FullScreenFit::WholeScale;
+  bool windowedVsync_ = false;
 };
-
-/// Copies into `target` the pixels of each area (target coordinates, clipped to both pictures)
-/// where they differ from `picture`, whose pixel (x, y) lands on the target at
-/// (x, y) + `pictureToTarget`. Of pictures of one layout only the rows that differ are copied;
-/// otherwise each area is converted whole. Writes to `changed` (at least as long as `areas`) the
-/// rectangles of the target that changed, one at most for each area, and returns their number.
-int CopyChangedRows(const PixelBuffer& target, const PixelBuffer& picture, POINT pictureToTarget,
-                    std::span<const RECT> areas, std::span<RECT> changed);
 
 /// The machine as SDL's video subsystem (already initialised) reports its first display: desktop
 /// size, depth and refresh rate; the display's sizes, and the common smaller ones that full screen
