@@ -152,6 +152,14 @@ void SetClientSize(HWND hwnd, int width, int height) {
     scale = FittingScale(asked == 0 ? DesktopScale() : int(asked), SIZE{width, height}, SIZE{desktop.w, desktop.h});
   vorn::plat::sdl::SetShownScale(w, scale);
   SDL_SetWindowSize(w, width * scale, height * scale);
+  if (scale == 1) return;
+  // Where the program placed its window for its own size, the larger window could reach past
+  // the desktop's edge: it is pulled back as far as it must, no further.
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(w, &x, &y);
+  const int left = std::max(desktop.x, std::min(x, desktop.x + desktop.w - width * scale));
+  const int top = std::max(desktop.y, std::min(y, desktop.y + desktop.h - height * scale));
+  if (left != x || top != y) SDL_SetWindowPosition(w, left, top);
 }
 
 }  // namespace vorn::ws
