@@ -23,8 +23,8 @@ test_packages=(
   # the header test includes glib's and Xlib's headers before ours
   libglib2.0-dev libx11-dev
   clang libclang-rt-14-dev
-  # the scaling tests set Xft.dpi with xrdb; the Wayland test runs a headless weston
-  x11-xserver-utils weston
+  # the scaling test sets the desktop's Xft.dpi with xrdb
+  x11-xserver-utils
   # the documentation test runs Doxygen over the public headers and fails on an undocumented name
   doxygen
 )

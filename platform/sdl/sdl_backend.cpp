@@ -118,17 +118,25 @@ void SdlBackend::Show(SDL_Window* w, std::span<const RECT> rects, bool synced) {
 
 void SdlBackend::PresentDesktop(HWND window, const PixelBuffer& picture, POINT origin, const RECT& dirty,
                                 const PresentChanges& changes) {
+  // A synced flip waits for the blank also when it shows nothing (a hidden window, nothing
+  // changed): otherwise a program would run its frames as fast as it can.
+  if (!ShowOnDesktop(window, picture, origin, dirty, changes) && windowedVsync_ && x11_ && window == x11Window_)
+    x11_->Show({}, true);
+}
+
+bool SdlBackend::ShowOnDesktop(HWND window, const PixelBuffer& picture, POINT origin, const RECT& dirty,
+                               const PresentChanges& changes) {
   // Whatever happens below, the window holds an earlier present in full only if it shows this one.
   const WindowImage before = std::exchange(shown_, {});
   WindowPlacement place;
-  if (!Placement(window, place) || !place.visible) return;
+  if (!Placement(window, place) || !place.visible) return false;
   const RECT onDesktop = RECT{0, 0, picture.width, picture.height}.Translated(origin.x, origin.y);
   const RECT part = dirty.Intersected(place.client).Intersected(onDesktop);
-  if (part.IsEmpty()) return;
+  if (part.IsEmpty()) return false;
   SDL_Window* w = WindowOf(window);
   const int scale = ShownScale(w);
   const auto target = WindowPixels(window, w, place.client.Width() * scale, place.client.Height() * scale);
-  if (!target) return;
+  if (!target) return false;
   const WindowImage now{window, target->bits, target->width, target->height, place.client, changes.id};
   const POINT toWindow{-place.client.Left, -place.client.Top};
   std::array<RECT, PresentChanges::kMostRects> areas, changed;
@@ -144,11 +152,12 @@ void SdlBackend::PresentDesktop(HWND window, const PixelBuffer& picture, POINT o
     const RECT inWindow = part.Translated(toWindow.x, toWindow.y);
     changed[0] = CopyScaled(*target, picture, part.Translated(-origin.x, -origin.y),
                             {inWindow.Left * scale, inWindow.Top * scale}, scale);
-    if (changed[0].IsEmpty()) return;
+    if (changed[0].IsEmpty()) return false;
     n = 1;
   }
-  Show(w, {changed.begin(), std::size_t(n)}, windowedVsync_);
+  Show(w, {changed.begin(), std::size_t(n)}, windowedVsync_);  // waits when synced, also for none
   shown_ = now;
+  return true;
 }
 
 void SdlBackend::WindowDrawnOver(HWND window) {

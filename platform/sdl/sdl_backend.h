@@ -1,18 +1,21 @@
 /// \file
 /// The SDL2 backend: the platform objects shown in real windows.
-/// Implements: window placement from SDL (client area position and size, shown or minimised);
-/// in a window, the part of the desktop under the client area shown in the window: on X through
-/// memory shared with the server, without waiting for it (X11Presenter), otherwise through SDL's
-/// window surface; of a present that names its changes, only the rows that changed;
-/// full screen in a real display mode of the asked size where the display offers one, otherwise
-/// at the desktop size with the picture scaled; 8-bit pictures shown through their palette;
+/// Implements: window placement from SDL (client area position and size, shown or minimised),
+/// in program pixels for a window shown at a whole scale (window_scale.h); in a window, the part
+/// of the desktop under the client area shown in the window, each pixel an N x N block at scale
+/// N: on X through memory shared with the server (X11Presenter), synced to the server's
+/// vertical blank through the Present extension where asked and offered, otherwise without
+/// waiting; elsewhere through SDL's window surface; of a present that names its changes, only
+/// the rows that changed; full screen in a real display mode of the asked size where the
+/// display offers one, otherwise at the desktop size with the picture fitted (FullScreenFit),
+/// synced where the server offers it; 8-bit pictures shown through their palette;
 /// the display taken away (video-memory surfaces lost) when the full-screen window loses the
 /// focus or is minimised, and given back by the repaint that follows its return; a windowed
 /// display keeps its memory whatever its window does (minimised, covered, unfocused), since the
 /// desktop keeps its mode and SDL reports no other program taking the display; a full-screen
 /// window put over the display before SDL's full-screen call, so that it covers the display
 /// also where no window manager resizes it; an adapter filled from the real display.
-/// Does not implement: waiting for the display's vertical blank (the layer times it), several
+/// Does not implement: waiting for the vertical blank off X (the layer times it there), several
 /// displays, 3D hardware, windows that draw through an SDL renderer (they have no window surface).
 /// \ingroup platform
 #pragma once
@@ -85,6 +88,9 @@ class SdlBackend final : public Backend {
     }
   };
 
+  // PresentDesktop but for the wait of a synced flip: false where it sent nothing.
+  bool ShowOnDesktop(HWND window, const PixelBuffer& picture, POINT origin, const RECT& dirty,
+                     const PresentChanges& changes);
   // The window's presenter on X, made at its first present; null where there is none.
   X11Presenter* PresenterFor(HWND window, SDL_Window* w);
   // The pixels a present of the window writes, of its client size: the presenter's picture on

@@ -267,7 +267,17 @@ void X11Presenter::Show(std::span<const RECT> rects, bool synced) {
   std::size_t last = rects.size();
   for (std::size_t i = 0; i < rects.size(); ++i)
     if (!rects[i].Intersected(bounds).IsEmpty()) last = i;
-  if (last == rects.size()) return;
+  if (last == rects.size()) {
+    // Nothing to show, but a synced flip still waits for the next blank: a program that draws
+    // nothing new, or whose window is hidden, would otherwise spin through its frames.
+    if (synced && s.present) {
+      xcb_present_notify_msc(s.conn, s.window, ++s.serial, 0, 1, 0);
+      s.inFlight = s.presenting = true;
+      xcb_flush(s.conn);
+      s.WaitShown();
+    }
+    return;
+  }
   if (synced && s.present && s.pixmap) {
     // One present of the pixmap updating only these rectangles, at the next vertical blank
     // (target 0, no divisor: the next one, however late the frame is).

@@ -43,7 +43,8 @@ class X11Presenter {
   /// Sends these rectangles of the picture to the same place in the window. Without `synced`
   /// it returns without waiting for the server; with it, where the server offers the Present
   /// extension, they are shown at the next vertical blank and it returns once they have been
-  /// (a bounded wait), so that a late frame waits for no more than the next blank.
+  /// (a bounded wait), so that a late frame waits for no more than the next blank; with no
+  /// rectangles to show it waits for the next blank all the same.
   void Show(std::span<const RECT> rects, bool synced = false);
 
   /// Whether synced presents wait for the server's vertical blank (it offers the Present

@@ -57,6 +57,7 @@ TEST(DesktopScaleTest, AWindowTakesTheLargestScaleThatFits) {
 }
 
 TEST(SdlWindowScaleTest, TheWindowGrowsAndShowsEachProgramPixelAsABlock) {
+  ::unsetenv("GDK_SCALE");  // the automatic scale is then 1 here
   SdlDisplayProgram program("vorn-SdlWindowScaleTest.debug");
   TDisplayTestForm* form = program.form;
   TVorn& vorn = *form->Vorn1;
