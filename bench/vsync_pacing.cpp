@@ -4,7 +4,9 @@
 // intervals between them as a histogram around the display's period and ends. Run it under X:
 // with the Present extension the flips wait for the server's vertical blank; with
 // VORN_NO_PRESENT=1 the library's timed wait is used instead (bench/vsync_pacing.sh runs both).
-//   vsync_pacing [FRAMES]
+// With WORK_MS each frame first works that long (a busy loop), as a program late for the blank:
+// a flip must then wait for the next blank only, not one more.
+//   vsync_pacing [FRAMES] [WORK_MS]
 #include <vorn/vorn.h>
 
 #include <algorithm>
@@ -24,8 +26,11 @@ class TPacingForm : public TForm {
   TVorn* Vorn1 = nullptr;
   TTimer* Timer1 = nullptr;
   std::size_t Frames = 600;
+  double WorkMs = 0;
 
   void Timer1Timer(TObject*) {
+    for (const auto end = Clock::now() + std::chrono::duration<double, std::milli>(WorkMs); Clock::now() < end;) {
+    }
     const int x = int(Count % 600);
     Vorn1->BackBuffer->FillRect(Rect(x, 100, x + 40, 140), Vorn1->BackBuffer->ColorMatch(RGB(255, 200, 0)));
     Vorn1->Flip();
@@ -97,6 +102,7 @@ int main(int argc, char** argv) {
     Application.Initialize();
     Application.CreateForm(PacingForm);
     if (argc > 1) PacingForm->Frames = std::size_t(std::max(10, std::atoi(argv[1])));
+    if (argc > 2) PacingForm->WorkMs = std::max(0.0, std::atof(argv[2]));
     Application.Run();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "vsync_pacing: %s\n", e.what());
