@@ -2,12 +2,31 @@
 // display object in its fixed order.
 #include "display/vorn.h"
 #include "framework/window_api.h"
+#include "platform/sdl/sdl_backend.h"
+
+namespace {
+
+// The real window's backend, told how to present; null on another (tests' in-memory one).
+vorn::plat::sdl::SdlBackend* PresentingBackend(const TVorn& display) {
+  const auto adapter = vorn::plat::CurrentAdapter();
+  auto* sdl = adapter ? dynamic_cast<vorn::plat::sdl::SdlBackend*>(&adapter->GetBackend()) : nullptr;
+  if (!sdl) return nullptr;
+  sdl->SetWindowedVsync(display.VsyncAtWindowed);
+  using Fit = vorn::plat::sdl::FullScreenFit;
+  sdl->SetFullScreenFit(display.FullScreenFit == ffFiltered  ? Fit::Filtered
+                        : display.FullScreenFit == ffStretch ? Fit::Stretch
+                                                             : Fit::WholeScale);
+  return sdl;
+}
+
+}  // namespace
 
 void TVorn::Flip() {
   if (!Primary || !BackBuffer) return;  // no display (released, or its set-up failed)
   IDirectDrawSurface7* primary = Primary->FSurface.Get();
   IDirectDrawSurface7* back = BackBuffer->FSurface.Get();
   if (!primary || !back) return;
+  vorn::plat::sdl::SdlBackend* sdl = PresentingBackend(*this);
   if (FullScreen && primary->Flip(nullptr, DDFLIP_WAIT) == DD_OK) return;
 
   // In a window (or when the flip failed): the whole back buffer stretched onto the client area.
@@ -19,7 +38,10 @@ void TVorn::Flip() {
   ClientToScreen(WindowHandle, &origin);
   const TRect client = OwnerForm().ClientRect();
   RECT dest = Rect(client.Left + origin.x, client.Top + origin.y, client.Right + origin.x, client.Bottom + origin.y);
-  if (VsyncAtWindowed) DDraw->WaitForVerticalBlank(DDWAITVB_BLOCKBEGIN, nullptr);
+  // Where the present itself waits for the real vertical blank, a timed wait first would only
+  // make a late frame later.
+  if (VsyncAtWindowed && !(sdl && sdl->WaitsForVerticalBlank(WindowHandle)))
+    DDraw->WaitForVerticalBlank(DDWAITVB_BLOCKBEGIN, nullptr);
   DDBLTFX fx{};
   primary->Blt(&dest, back, &source, DDBLT_WAIT, &fx);  // the clipper keeps it inside the window
 }

@@ -65,6 +65,14 @@ struct TextureKeeper {
 /// The 256 entries (red, green, blue, flags) of the palette the display keeps for 8-bit modes.
 using TVornPaletteEntries = std::array<PALETTEENTRY, 256>;
 
+/// How full screen shows the picture on a display without a mode of its size.
+enum TVornFullScreenFit : std::uint8_t {
+  ffWholeScale,  ///< The largest whole scale that fits, centred with black borders (where not even 1x fits,
+                 ///< the largest size keeping the aspect ratio).
+  ffFiltered,    ///< The largest size keeping the aspect ratio, filtered, centred with black borders.
+  ffStretch,     ///< The whole screen, the aspect ratio not kept (nearest neighbour).
+};
+
 // <X11/X.h> defines DisableScreenSaver as a macro constant, which would swallow the property of
 // that name; it is set aside while the class is declared and comes back after it.
 #pragma push_macro("DisableScreenSaver")
@@ -89,7 +97,7 @@ class TVorn : public TVornDisplay {
   /// Puts the screen saver back, fires OnDestroy, releases every platform object in a fixed order
   /// and restores the form's window procedure.
   ~TVorn() override;
-  /// Applies DisableScreenSaver (at run time) and DebugOption once the description is read.
+  /// Applies DisableScreenSaver and WindowScale (at run time) and DebugOption once the description is read.
   void Loaded() override;
 
   /// \name Published properties
@@ -119,7 +127,17 @@ class TVorn : public TVornDisplay {
   /// allow, its depth buffer and (in a window) the Retained Mode device.
   bool Use3D = false;
   TD3DOptions D3DOptions{MakeZBuffer};  ///< Devices to skip and depth buffer to make when Use3D is set.
-  bool VsyncAtWindowed = true;  ///< In a window, wait for the vertical blank before Flip presents.
+  /// In a window, Flip presents at the vertical blank: the display's real one where the window
+  /// system gives it (X's Present extension), else a wait timed from the refresh rate.
+  bool VsyncAtWindowed = true;
+  /// The window's pixel scale: each pixel the program draws an exact N x N block of the window;
+  /// 0 (the default) takes the desktop's scale factor (1 on a 96-DPI desktop). Never larger than
+  /// fits on the desktop. The client size, surfaces and mouse positions stay in program pixels.
+  std::int32_t WindowScale() const { return FWindowScale; }
+  /// Stores the scale and, once the form has its window, applies it at once.
+  void SetWindowScale(std::int32_t Value);
+  /// How full screen shows the picture where the display has no mode of its size.
+  TVornFullScreenFit FullScreenFit = ffWholeScale;
   /// Memory of the back buffer in a window.
   TVornBackBufferMemoryType BackBufferLocationAtWindowed = bmtDefault;
 
@@ -250,6 +268,7 @@ class TVorn : public TVornDisplay {
 
   TVornDebugOption FDebugOption;
   bool FDisableScreenSaver = true;
+  std::int32_t FWindowScale = 0;
 
   bool FFirstInitPending = false;
   bool FInitialized = false;

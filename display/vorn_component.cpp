@@ -2,9 +2,12 @@
 // debug-option writers, and its published properties for form descriptions.
 #include "display/vorn.h"
 
+#include <algorithm>
+
 #include "framework/class_registry.h"
 #include "framework/exceptions.h"
 #include "framework/system_params.h"
+#include "framework/window_scale.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace {
@@ -31,6 +34,9 @@ const bool registered = [] {
                         {"MakeZBuffer", MakeZBuffer},
                         {"MakeStencilBuffer", MakeStencilBuffer}})
       .Boolean("VsyncAtWindowed", [](TVorn& v, bool b) { v.VsyncAtWindowed = b; })
+      .Integer("WindowScale", &TVorn::SetWindowScale)
+      .Enum<TVornFullScreenFit>("FullScreenFit", [](TVorn& v, TVornFullScreenFit f) { v.FullScreenFit = f; },
+                                {{"ffWholeScale", ffWholeScale}, {"ffFiltered", ffFiltered}, {"ffStretch", ffStretch}})
       .Enum<TVornSurfaceMemoryType>("SurfaceLocation", [](TVorn& v, TVornSurfaceMemoryType m) { v.SurfaceLocation = m; },
                                     {{"smtDefault", smtDefault},
                                      {"smtCompatible", smtCompatible},
@@ -96,7 +102,11 @@ TVorn::TVorn(TComponent* AOwner) : TVornDisplay(AOwner) {
 
 void TVorn::Loaded() {
   TVornDisplay::Loaded();
-  if (!IsDesigning()) SetDisableScreenSaver(FDisableScreenSaver);
+  if (!IsDesigning()) {
+    SetDisableScreenSaver(FDisableScreenSaver);
+    // The window takes its scale before it is first shown.
+    vorn::ws::SetWindowScale(OwnerForm().Handle(), FWindowScale);
+  }
   SetDebugOption(FDebugOption);
 }
 
@@ -118,6 +128,12 @@ TVorn::~TVorn() {
 void TVorn::SetDisableScreenSaver(bool Value) {
   FDisableScreenSaver = Value;
   SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, Value ? 0 : 1, nullptr, SPIF_SENDWININICHANGE);
+}
+
+void TVorn::SetWindowScale(std::int32_t Value) {
+  FWindowScale = std::max<std::int32_t>(0, Value);
+  if (!IsDesigning() && !IsLoading() && OwnerForm().HandleAllocated())
+    vorn::ws::SetWindowScale(OwnerForm().Handle(), FWindowScale);
 }
 
 void TVorn::SetDebugOption(TVornDebugOption Value) {

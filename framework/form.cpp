@@ -6,6 +6,7 @@
 #include "framework/class_registry.h"
 #include "framework/detail/key_events.h"
 #include "framework/form_reader.h"
+#include "framework/window_scale.h"
 #include "framework/window_system.h"
 #include "platform/adapter.h"
 
@@ -157,7 +158,7 @@ void TForm::ApplyBounds() {
   SDL_Window* w = WindowOf(FHandle);
   if (!w) return;
   SDL_SetWindowPosition(w, FLeft + FFrameLeft, FTop + FFrameTop);
-  SDL_SetWindowSize(w, FClientWidth, FClientHeight);
+  vorn::ws::SetClientSize(FHandle, FClientWidth, FClientHeight);  // at the window's scale
 }
 
 void TForm::SetCaption(const std::string& Value) {

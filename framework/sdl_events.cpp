@@ -6,8 +6,11 @@
 
 #include "framework/messages.h"
 #include "framework/screen.h"
+#include "framework/window_api.h"
+#include "framework/window_scale.h"
 #include "framework/window_system.h"
 #include "framework/wndproc.h"
+#include "platform/sdl/window_scale.h"
 
 namespace {
 
@@ -28,15 +31,18 @@ int Translate(const SDL_WindowEvent& e) {
     case SDL_WINDOWEVENT_MOVED:
       Dispatch(h, WM_MOVE, 0, MAKELPARAM(e.data1, e.data2));
       return 1;
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+      const int scale = vorn::ws::WindowScale(h);
       SendMinMaxInfo(h);
-      Dispatch(h, WM_SIZE, SIZE_RESTORED, MAKELPARAM(e.data1, e.data2));
+      Dispatch(h, WM_SIZE, SIZE_RESTORED, MAKELPARAM(e.data1 / scale, e.data2 / scale));
       return 2;
+    }
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_MAXIMIZED:
     case SDL_WINDOWEVENT_RESTORED: {
-      int w = 0, hgt = 0;
-      if (SDL_Window* win = SDL_GetWindowFromID(e.windowID)) SDL_GetWindowSize(win, &w, &hgt);
+      RECT client{};
+      GetClientRect(h, &client);
+      const int w = client.Right, hgt = client.Bottom;
       WPARAM kind = e.event == SDL_WINDOWEVENT_MINIMIZED   ? SIZE_MINIMIZED
                     : e.event == SDL_WINDOWEVENT_MAXIMIZED ? SIZE_MAXIMIZED
                                                            : SIZE_RESTORED;
@@ -80,9 +86,51 @@ void PumpIfNeeded() {
   SDL_PumpEvents();
 }
 
+// Floor division, so that a motion to the left is as long as one to the right.
+int FloorDiv(int a, int b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
+
+// Mouse events of a scaled window carry program pixels. Run before SDL queues the event and
+// before any watch sees it. Motion that a division would lose is kept for the next event, so
+// that slow motion still moves; positions are divided as they are.
+int ToProgramPixels(void*, SDL_Event* e) {
+  static int leftX = 0, leftY = 0;  // one pointer: what earlier motion left over
+  auto scaleOf = [](Uint32 id) { return vorn::plat::sdl::ShownScale(SDL_GetWindowFromID(id)); };
+  switch (e->type) {
+    case SDL_MOUSEMOTION:
+      if (const int s = scaleOf(e->motion.windowID); s > 1) {
+        e->motion.x = FloorDiv(e->motion.x, s);
+        e->motion.y = FloorDiv(e->motion.y, s);
+        const int x = e->motion.xrel + leftX, y = e->motion.yrel + leftY;
+        e->motion.xrel = FloorDiv(x, s);
+        e->motion.yrel = FloorDiv(y, s);
+        leftX = x - e->motion.xrel * s;
+        leftY = y - e->motion.yrel * s;
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (const int s = scaleOf(e->button.windowID); s > 1) {
+        e->button.x = FloorDiv(e->button.x, s);
+        e->button.y = FloorDiv(e->button.y, s);
+      }
+      break;
+    case SDL_MOUSEWHEEL:
+      if (const int s = scaleOf(e->wheel.windowID); s > 1) {
+        e->wheel.mouseX = FloorDiv(e->wheel.mouseX, s);
+        e->wheel.mouseY = FloorDiv(e->wheel.mouseY, s);
+      }
+      break;
+    default:
+      break;
+  }
+  return 1;
+}
+
 }  // namespace
 
 namespace vorn::ws {
+
+void ReportMouseInProgramPixels() { SDL_SetEventFilter(ToProgramPixels, nullptr); }
 
 int PumpSdlEvents() {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return 0;

@@ -2,7 +2,10 @@
 // the screen-saver flag, window geometry and message boxes.
 #include <SDL.h>
 
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "framework/dialogs.h"
@@ -10,8 +13,10 @@
 #include "framework/screen.h"
 #include "framework/system_params.h"
 #include "framework/window_api.h"
+#include "framework/window_scale.h"
 #include "framework/window_system.h"
 #include "platform/info_context.h"
+#include "platform/sdl/window_scale.h"
 
 TScreen vorn::Screen;
 
@@ -46,6 +51,7 @@ void EnsureVideo() {
         "cannot be reached)");
   }
   WatchX11Display();
+  ReportMouseInProgramPixels();
 }
 
 bool HasWindowSystem() {
@@ -86,7 +92,77 @@ SDL_Window* WindowOf(HWND hwnd) {
   return SDL_GetWindowFromID(static_cast<Uint32>(hwnd));
 }
 
+// The scale a program asked for its window, one more than asked (0: never asked, shown 1:1).
+constexpr char kAskedScaleData[] = "vorn.asked-scale";
+
+// The leading whole number of text, 0 when there is none.
+int LeadingNumber(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  int value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
 }  // namespace
+
+namespace vorn::ws {
+
+int ScaleFromResources(std::string_view resources) {
+  constexpr std::string_view kName = "Xft.dpi:";
+  for (std::size_t at = 0; at < resources.size();) {
+    const std::size_t end = std::min(resources.find('\n', at), resources.size());
+    const std::string_view line = resources.substr(at, end - at);
+    if (line.starts_with(kName)) return std::max(0, LeadingNumber(line.substr(kName.size())) / 96);
+    at = end + 1;
+  }
+  return 0;
+}
+
+int DesktopScale() {
+  // GDK_SCALE is the user's own word for this session's programs; Xft.dpi the desktop's.
+  if (const char* gdk = std::getenv("GDK_SCALE"); gdk && LeadingNumber(gdk) > 0) return LeadingNumber(gdk);
+  return std::max(1, ScaleFromResources(X11Resources()));
+}
+
+int FittingScale(int asked, SIZE program, SIZE desktop) {
+  int scale = std::max(1, asked);
+  while (scale > 1 && (std::int64_t(program.cx) * scale > desktop.cx || std::int64_t(program.cy) * scale > desktop.cy))
+    --scale;
+  return scale;
+}
+
+void SetWindowScale(HWND hwnd, int scale) {
+  SDL_Window* w = WindowOf(hwnd);
+  if (!w) return;
+  SDL_SetWindowData(w, kAskedScaleData, reinterpret_cast<void*>(std::intptr_t(std::max(0, scale)) + 1));
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  SetClientSize(hwnd, client.Right, client.Bottom);
+}
+
+int WindowScale(HWND hwnd) { return vorn::plat::sdl::ShownScale(WindowOf(hwnd)); }
+
+void SetClientSize(HWND hwnd, int width, int height) {
+  SDL_Window* w = WindowOf(hwnd);
+  if (!w) return;
+  const auto asked = reinterpret_cast<std::intptr_t>(SDL_GetWindowData(w, kAskedScaleData)) - 1;
+  int scale = 1;
+  SDL_Rect desktop{};
+  if (asked >= 0 && SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(w)), &desktop) == 0)
+    scale = FittingScale(asked == 0 ? DesktopScale() : int(asked), SIZE{width, height}, SIZE{desktop.w, desktop.h});
+  vorn::plat::sdl::SetShownScale(w, scale);
+  SDL_SetWindowSize(w, width * scale, height * scale);
+  if (scale == 1) return;
+  // Where the program placed its window for its own size, the larger window could reach past
+  // the desktop's edge: it is pulled back as far as it must, no further.
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(w, &x, &y);
+  const int left = std::max(desktop.x, std::min(x, desktop.x + desktop.w - width * scale));
+  const int top = std::max(desktop.y, std::min(y, desktop.y + desktop.h - height * scale));
+  if (left != x || top != y) SDL_SetWindowPosition(w, left, top);
+}
+
+}  // namespace vorn::ws
 
 int TScreen::Width() const { return CurrentScreenSize().cx; }
 int TScreen::Height() const { return CurrentScreenSize().cy; }
@@ -123,7 +199,8 @@ BOOL GetClientRect(HWND hwnd, RECT* rect) {
   if (!w || !rect) return FALSE;
   int cw = 0, ch = 0;
   SDL_GetWindowSize(w, &cw, &ch);
-  *rect = Rect(0, 0, cw, ch);
+  const int scale = vorn::plat::sdl::ShownScale(w);
+  *rect = Rect(0, 0, cw / scale, ch / scale);
   return TRUE;
 }
 
@@ -133,6 +210,9 @@ BOOL GetWindowRect(HWND hwnd, RECT* rect) {
   int x = 0, y = 0, cw = 0, ch = 0, top = 0, left = 0, bottom = 0, right = 0;
   SDL_GetWindowPosition(w, &x, &y);
   SDL_GetWindowSize(w, &cw, &ch);
+  const int scale = vorn::plat::sdl::ShownScale(w);
+  cw /= scale;
+  ch /= scale;
   if (SDL_GetWindowBordersSize(w, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
   *rect = Rect(x - left, y - top, x + cw + right, y + ch + bottom);
   return TRUE;

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <utility>
 
+#include "framework/window_scale.h"
 #include "framework/window_system.h"
 
 // Last: Xlib's macros (None, Bool, Status, ...) must not meet our headers.
@@ -100,6 +101,13 @@ bool X11MayHaveEvents() {
   if (XQLength(eventDisplay) > 0) return true;
   pollfd fd{ConnectionNumber(eventDisplay), POLLIN, 0};
   return poll(&fd, 1, 0) > 0;
+}
+
+std::string X11Resources() {
+  SDL_SysWMinfo info;
+  if (FindWindow([&info](HWND h) { return X11InfoOf(h, info); }) == NullHWND) return {};
+  const char* resources = XResourceManagerString(info.info.x11.display);
+  return resources ? resources : "";
 }
 
 void SettleX11Errors() {

@@ -10,8 +10,8 @@ set -euo pipefail
 run_packages=(
   build-essential cmake pkg-config
   libsdl2-dev libx11-dev
-  # windowed presents through memory shared with the X server
-  libxcb-shm0-dev
+  # windowed presents through memory shared with the X server, synced ones through Present
+  libxcb-shm0-dev libxcb-present-dev libxcb-xfixes0-dev
   libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-dejavu-core
   # the headless `make run`: a virtual X server and its screenshot
   xvfb xauth xdotool imagemagick x11-utils
@@ -23,6 +23,8 @@ test_packages=(
   # the header test includes glib's and Xlib's headers before ours
   libglib2.0-dev libx11-dev
   clang libclang-rt-14-dev
+  # the scaling test sets the desktop's Xft.dpi with xrdb
+  x11-xserver-utils
   # the documentation test runs Doxygen over the public headers and fails on an undocumented name
   doxygen
 )

@@ -16,6 +16,7 @@ const bool registered = [] {
   ClientHeight = 480
   object Vorn1: TVorn
     DebugOption = [ddoHaltOnError]
+    FullScreenFit = ffStretch
     OnInit = Vorn1Init
     OnChangeDisplayMode = Vorn1ChangeDisplayMode
     OnDestroy = Vorn1Destroy

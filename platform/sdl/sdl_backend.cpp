@@ -9,8 +9,9 @@
 #include <optional>
 #include <utility>
 
-#include "platform/blit/blit.h"
 #include "platform/dderr.h"
+#include "platform/sdl/scaled_present.h"
+#include "platform/sdl/window_scale.h"
 #include "platform/sdl/x11_presenter.h"
 
 namespace vorn::plat::sdl {
@@ -45,56 +46,7 @@ std::optional<PixelBuffer> Target(SDL_Surface* surface) {
 
 SDL_Rect ToSdl(const RECT& r) { return {r.Left, r.Top, r.Width(), r.Height()}; }
 
-// Copies src of the picture onto dst of the target, scaled when their sizes differ; returns the
-// part of the target written, empty when nothing was.
-RECT DrawOnto(const PixelBuffer& target, const PixelBuffer& picture, const RECT& src, const RECT& dst) {
-  const RECT clip = dst.Intersected({0, 0, target.width, target.height});
-  if (clip.IsEmpty() || src.IsEmpty()) return {};
-  BlitParams p;
-  p.src = src;
-  p.dst = dst;
-  p.clip = clip;
-  Blit(target, picture, p);
-  return clip;
-}
-
 }  // namespace
-
-int CopyChangedRows(const PixelBuffer& target, const PixelBuffer& picture, POINT pictureToTarget,
-                    std::span<const RECT> areas, std::span<RECT> changed) {
-  const RECT bounds{0, 0, target.width, target.height};
-  const RECT pictureBounds = RECT{0, 0, picture.width, picture.height}.Translated(pictureToTarget.x, pictureToTarget.y);
-  const bool sameLayout = target.layout == picture.layout;
-  const int bytesPerPixel = target.BytesPerPixel();
-  int count = 0;
-  for (std::size_t i = 0; i < areas.size(); ++i) {
-    // The records behind the areas often repeat one another: frame after frame draws the same.
-    const RECT& area = areas[i];
-    if (std::any_of(areas.begin(), areas.begin() + std::ptrdiff_t(i), [&](const RECT& a) { return a.Contains(area); }))
-      continue;
-    const RECT d = area.Intersected(bounds).Intersected(pictureBounds);
-    if (d.IsEmpty()) continue;
-    const RECT s = d.Translated(-pictureToTarget.x, -pictureToTarget.y);
-    if (!sameLayout) {
-      // Converted pixels cannot be compared before they are made: the whole area is shown.
-      changed[std::size_t(count++)] = DrawOnto(target, picture, s, d);
-      continue;
-    }
-    const std::size_t bytes = std::size_t(d.Width()) * std::size_t(bytesPerPixel);
-    LONG first = d.Bottom, last = d.Top - 1;
-    for (LONG y = d.Top; y < d.Bottom; ++y) {
-      BYTE* to = target.Row(y) + std::ptrdiff_t(d.Left) * bytesPerPixel;
-      const BYTE* from = picture.Row(y - pictureToTarget.y) + std::ptrdiff_t(s.Left) * bytesPerPixel;
-      if (std::memcmp(to, from, bytes) == 0) continue;
-      std::memcpy(to, from, bytes);
-      first = std::min(first, y);
-      last = y;
-    }
-    if (last < first) continue;
-    changed[std::size_t(count++)] = {d.Left, first, d.Right, last + 1};
-  }
-  return count;
-}
 
 namespace {
 
@@ -128,7 +80,9 @@ bool SdlBackend::Placement(HWND window, WindowPlacement& placement) const {
   SDL_GetWindowPosition(w, &x, &y);
   SDL_GetWindowSize(w, &width, &height);
   const Uint32 flags = SDL_GetWindowFlags(w);
-  placement.client = {x, y, x + width, y + height};
+  // In program pixels: the desktop under the client area is what the window shows, scaled.
+  const int scale = ShownScale(w);
+  placement.client = {x, y, x + width / scale, y + height / scale};
   placement.visible = (flags & SDL_WINDOW_SHOWN) && !(flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
   return true;
 }
@@ -151,9 +105,9 @@ std::optional<PixelBuffer> SdlBackend::WindowPixels(HWND window, SDL_Window* w, 
   return surface ? Target(surface) : std::nullopt;
 }
 
-void SdlBackend::Show(SDL_Window* w, std::span<const RECT> rects) {
+void SdlBackend::Show(SDL_Window* w, std::span<const RECT> rects, bool synced) {
   if (x11_) {
-    x11_->Show(rects);
+    x11_->Show(rects, synced);
     return;
   }
   std::array<SDL_Rect, PresentChanges::kMostRects> shown;
@@ -164,16 +118,25 @@ void SdlBackend::Show(SDL_Window* w, std::span<const RECT> rects) {
 
 void SdlBackend::PresentDesktop(HWND window, const PixelBuffer& picture, POINT origin, const RECT& dirty,
                                 const PresentChanges& changes) {
+  // A synced flip waits for the blank also when it shows nothing (a hidden window, nothing
+  // changed): otherwise a program would run its frames as fast as it can.
+  if (!ShowOnDesktop(window, picture, origin, dirty, changes) && windowedVsync_ && x11_ && window == x11Window_)
+    x11_->Show({}, true);
+}
+
+bool SdlBackend::ShowOnDesktop(HWND window, const PixelBuffer& picture, POINT origin, const RECT& dirty,
+                               const PresentChanges& changes) {
   // Whatever happens below, the window holds an earlier present in full only if it shows this one.
   const WindowImage before = std::exchange(shown_, {});
   WindowPlacement place;
-  if (!Placement(window, place) || !place.visible) return;
+  if (!Placement(window, place) || !place.visible) return false;
   const RECT onDesktop = RECT{0, 0, picture.width, picture.height}.Translated(origin.x, origin.y);
   const RECT part = dirty.Intersected(place.client).Intersected(onDesktop);
-  if (part.IsEmpty()) return;
+  if (part.IsEmpty()) return false;
   SDL_Window* w = WindowOf(window);
-  const auto target = WindowPixels(window, w, place.client.Width(), place.client.Height());
-  if (!target) return;
+  const int scale = ShownScale(w);
+  const auto target = WindowPixels(window, w, place.client.Width() * scale, place.client.Height() * scale);
+  if (!target) return false;
   const WindowImage now{window, target->bits, target->width, target->height, place.client, changes.id};
   const POINT toWindow{-place.client.Left, -place.client.Top};
   std::array<RECT, PresentChanges::kMostRects> areas, changed;
@@ -183,14 +146,18 @@ void SdlBackend::PresentDesktop(HWND window, const PixelBuffer& picture, POINT o
     // rows that differ are sent to the server. A frame that changed nothing sends nothing.
     const auto end = std::transform(changes.rects.begin(), changes.rects.end(), areas.begin(),
                                     [&](const RECT& r) { return r.Intersected(part).Translated(toWindow.x, toWindow.y); });
-    n = CopyChangedRows(*target, picture, {origin.x + toWindow.x, origin.y + toWindow.y}, {areas.begin(), end}, changed);
+    n = CopyChangedRows(*target, picture, {origin.x + toWindow.x, origin.y + toWindow.y}, {areas.begin(), end}, changed,
+                        scale);
   } else {
-    changed[0] = DrawOnto(*target, picture, part.Translated(-origin.x, -origin.y), part.Translated(toWindow.x, toWindow.y));
-    if (changed[0].IsEmpty()) return;
+    const RECT inWindow = part.Translated(toWindow.x, toWindow.y);
+    changed[0] = CopyScaled(*target, picture, part.Translated(-origin.x, -origin.y),
+                            {inWindow.Left * scale, inWindow.Top * scale}, scale);
+    if (changed[0].IsEmpty()) return false;
     n = 1;
   }
-  Show(w, {changed.begin(), std::size_t(n)});
+  Show(w, {changed.begin(), std::size_t(n)}, windowedVsync_);  // waits when synced, also for none
   shown_ = now;
+  return true;
 }
 
 void SdlBackend::WindowDrawnOver(HWND window) {
@@ -237,8 +204,18 @@ void SdlBackend::PresentFullScreen(HWND window, const PixelBuffer& front) {
   shown_ = {};
   const auto target = WindowPixels(window, w, width, height);
   if (!target) return;
-  const RECT shown = DrawOnto(*target, front, {0, 0, front.width, front.height}, {0, 0, width, height});
-  if (!shown.IsEmpty()) Show(w, {&shown, 1});
+  const RECT whole{0, 0, target->width, target->height};
+  if (front.width == width && front.height == height)
+    CopyScaled(*target, front, {0, 0, front.width, front.height}, {0, 0}, 1);
+  else  // the desktop's size, without a mode of the picture's: fitted, with black borders
+    DrawFitted(*target, front, FitPicture({front.width, front.height}, {width, height}, fit_), fit_);
+  Show(w, {&whole, 1}, true);
+}
+
+bool SdlBackend::WaitsForVerticalBlank(HWND window) {
+  SDL_Window* w = WindowOf(window);
+  const X11Presenter* x11 = w ? PresenterFor(window, w) : nullptr;
+  return x11 && x11->Synced();
 }
 
 AdapterConfig ConfigFromDisplay() {

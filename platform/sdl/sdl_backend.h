@@ -1,18 +1,21 @@
 /// \file
 /// The SDL2 backend: the platform objects shown in real windows.
-/// Implements: window placement from SDL (client area position and size, shown or minimised);
-/// in a window, the part of the desktop under the client area shown in the window: on X through
-/// memory shared with the server, without waiting for it (X11Presenter), otherwise through SDL's
-/// window surface; of a present that names its changes, only the rows that changed;
-/// full screen in a real display mode of the asked size where the display offers one, otherwise
-/// at the desktop size with the picture scaled; 8-bit pictures shown through their palette;
+/// Implements: window placement from SDL (client area position and size, shown or minimised),
+/// in program pixels for a window shown at a whole scale (window_scale.h); in a window, the part
+/// of the desktop under the client area shown in the window, each pixel an N x N block at scale
+/// N: on X through memory shared with the server (X11Presenter), synced to the server's
+/// vertical blank through the Present extension where asked and offered, otherwise without
+/// waiting; elsewhere through SDL's window surface; of a present that names its changes, only
+/// the rows that changed; full screen in a real display mode of the asked size where the
+/// display offers one, otherwise at the desktop size with the picture fitted (FullScreenFit),
+/// synced where the server offers it; 8-bit pictures shown through their palette;
 /// the display taken away (video-memory surfaces lost) when the full-screen window loses the
 /// focus or is minimised, and given back by the repaint that follows its return; a windowed
 /// display keeps its memory whatever its window does (minimised, covered, unfocused), since the
 /// desktop keeps its mode and SDL reports no other program taking the display; a full-screen
 /// window put over the display before SDL's full-screen call, so that it covers the display
 /// also where no window manager resizes it; an adapter filled from the real display.
-/// Does not implement: waiting for the display's vertical blank (the layer times it), several
+/// Does not implement: waiting for the vertical blank off X (the layer times it there), several
 /// displays, 3D hardware, windows that draw through an SDL renderer (they have no window surface).
 /// \ingroup platform
 #pragma once
@@ -33,6 +36,13 @@ struct SDL_Window;
 namespace vorn::plat::sdl {
 
 class X11Presenter;
+
+/// How full screen shows a picture on a display without a mode of its size.
+enum class FullScreenFit {
+  WholeScale,  ///< the largest whole scale that fits (else the largest size keeping the aspect), centred
+  Filtered,    ///< the largest size keeping the aspect, filtered, centred
+  Stretch,     ///< the whole display, the aspect not kept
+};
 
 /// The backend of real windows. InstallDisplayAdapter makes and installs it; the display
 /// component does that itself when no adapter is installed.
@@ -55,6 +65,16 @@ class SdlBackend final : public Backend {
   /// Called for every SDL event (an event watch): notices the full-screen window losing the display.
   void Watch(const void* event);
 
+  /// How full screen shows a picture on a display without a mode of its size (default: the
+  /// largest whole scale, centred, with black borders).
+  void SetFullScreenFit(FullScreenFit fit) { fit_ = fit; }
+  /// Whether windowed presents wait for the vertical blank where the window system gives one
+  /// (full-screen presents always do).
+  void SetWindowedVsync(bool on) { windowedVsync_ = on; }
+  /// Whether the window's presents can wait for the display's real vertical blank (on X, through
+  /// the Present extension), so that a flip needs no timed wait of its own.
+  bool WaitsForVerticalBlank(HWND window);
+
  private:
   // What the pixels a windowed present writes hold: present `id`, shown in full.
   struct WindowImage {
@@ -68,27 +88,26 @@ class SdlBackend final : public Backend {
     }
   };
 
+  // PresentDesktop but for the wait of a synced flip: false where it sent nothing.
+  bool ShowOnDesktop(HWND window, const PixelBuffer& picture, POINT origin, const RECT& dirty,
+                     const PresentChanges& changes);
   // The window's presenter on X, made at its first present; null where there is none.
   X11Presenter* PresenterFor(HWND window, SDL_Window* w);
   // The pixels a present of the window writes, of its client size: the presenter's picture on
   // X, otherwise SDL's window surface.
   std::optional<PixelBuffer> WindowPixels(HWND window, SDL_Window* w, int width, int height);
   // Sends the rectangles written: through the presenter, or else SDL's window surface.
-  void Show(SDL_Window* w, std::span<const RECT> rects);
+  // Sends the rectangles written: through the presenter, or else SDL's window surface; `synced`:
+  // shown at the next vertical blank, returning once they are, where the presenter can.
+  void Show(SDL_Window* w, std::span<const RECT> rects, bool synced);
 
   HWND fullScreenWindow_ = NullHWND;
   WindowImage shown_;
   std::unique_ptr<X11Presenter> x11_;
   HWND x11Window_ = NullHWND;  // the window x11_ was made for (or tried for)
+  FullScreenFit fit_ = FullScreenFit::WholeScale;
+  bool windowedVsync_ = false;
 };
-
-/// Copies into `target` the pixels of each area (target coordinates, clipped to both pictures)
-/// where they differ from `picture`, whose pixel (x, y) lands on the target at
-/// (x, y) + `pictureToTarget`. Of pictures of one layout only the rows that differ are copied;
-/// otherwise each area is converted whole. Writes to `changed` (at least as long as `areas`) the
-/// rectangles of the target that changed, one at most for each area, and returns their number.
-int CopyChangedRows(const PixelBuffer& target, const PixelBuffer& picture, POINT pictureToTarget,
-                    std::span<const RECT> areas, std::span<RECT> changed);
 
 /// The machine as SDL's video subsystem (already initialised) reports its first display: desktop
 /// size, depth and refresh rate; the display's sizes, and the common smaller ones that full screen

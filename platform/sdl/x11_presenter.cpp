@@ -6,14 +6,17 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <utility>
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <xcb/present.h>
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
+#include <xcb/xfixes.h>
 // Last: Xlib's macros (None, Bool, Status, ...) must not meet our headers. Only for the name of
 // SDL's display.
 #include <X11/Xlib.h>
@@ -25,6 +28,8 @@ namespace {
 // How long a present waits for the server to read the one before: many frames. A server that
 // takes longer is stuck; the picture is then written anyway, and may show torn.
 constexpr std::chrono::milliseconds kMostWait{250};
+// The most rectangles one present names (the backend's presents name no more).
+constexpr std::size_t kMostRects = 32;
 
 // XCB's replies and events are the caller's to free.
 struct Free {
@@ -71,6 +76,13 @@ struct X11Presenter::State {
   int scanlinePad = 32;
   PixelLayout layout = PixelLayout::XRGB8888;
   std::uint8_t completion = 0;  // the event code of a finished shared-memory put
+  // The Present extension, where the server has it with pixmaps of shared memory: its major
+  // opcode (its events come as generic events carrying it), 0 without.
+  std::uint8_t present = 0;
+  xcb_pixmap_t pixmap = 0;            // the picture as a pixmap, for presents
+  xcb_xfixes_region_t region = 0;     // what a present updates
+  xcb_present_event_t presentEvents = 0;
+  std::uint32_t serial = 0;           // of the last present
 
   // The picture: a segment the server has attached.
   xcb_shm_seg_t segment = 0;
@@ -79,6 +91,7 @@ struct X11Presenter::State {
   LONG pitch = 0;
 
   bool inFlight = false;     // the server may still be reading the picture
+  bool presenting = false;   // ... and what ends that is the completion of present `serial`
   std::uint16_t lastPut = 0;  // the sequence number of the put whose completion ends that
   bool failed = false;
 
@@ -96,12 +109,14 @@ struct X11Presenter::State {
   void DropPicture() {
     if (!bits) return;
     if (!failed) {
+      if (pixmap) xcb_free_pixmap(conn, pixmap);
       xcb_shm_detach(conn, segment);
       xcb_flush(conn);
     }
     // The segment was marked removed when made: it goes once the server has let go of it too.
     shmdt(bits);
     bits = nullptr;
+    pixmap = 0;
     width = height = 0;
   }
 
@@ -127,6 +142,10 @@ struct X11Presenter::State {
     }
     segment = seg;
     bits = static_cast<BYTE*>(addr);
+    if (present) {
+      pixmap = xcb_generate_id(conn);
+      xcb_shm_create_pixmap(conn, pixmap, window, std::uint16_t(w), std::uint16_t(h), depth, seg, 0);
+    }
     width = w;
     height = h;
     pitch = rowBytes;
@@ -146,7 +165,9 @@ struct X11Presenter::State {
         const int type = event->response_type & 0x7F;
         if (type == 0) {
           failed = true;  // the window is gone, or the segment: nothing more can be shown
-        } else if (type == completion && event->sequence == lastPut) {
+        } else if (!presenting && type == completion && event->sequence == lastPut) {
+          inFlight = false;
+        } else if (presenting && type == XCB_GE_GENERIC && IsCompletion(*event)) {
           inFlight = false;
         }
         continue;
@@ -157,6 +178,31 @@ struct X11Presenter::State {
       poll(&p, 1, int(left));
     }
     inFlight = false;
+  }
+
+  bool IsCompletion(const xcb_generic_event_t& event) const {
+    const auto& generic = reinterpret_cast<const xcb_ge_generic_event_t&>(event);
+    if (generic.extension != present || generic.event_type != XCB_PRESENT_EVENT_COMPLETE_NOTIFY) return false;
+    return reinterpret_cast<const xcb_present_complete_notify_event_t&>(event).serial == serial;
+  }
+
+  // Asks for the Present extension, and XFixes for its regions; both must be asked their
+  // version before use. Leaves `present` 0 where either is missing.
+  void FindPresent() {
+    const xcb_query_extension_reply_t* p = xcb_get_extension_data(conn, &xcb_present_id);
+    const xcb_query_extension_reply_t* f = xcb_get_extension_data(conn, &xcb_xfixes_id);
+    const Owned<xcb_shm_query_version_reply_t> shm(xcb_shm_query_version_reply(conn, xcb_shm_query_version(conn), nullptr));
+    if (!p || !p->present || !f || !f->present || !shm || !shm->shared_pixmaps) return;
+    const Owned<xcb_present_query_version_reply_t> pv(
+        xcb_present_query_version_reply(conn, xcb_present_query_version(conn, 1, 0), nullptr));
+    const Owned<xcb_xfixes_query_version_reply_t> fv(
+        xcb_xfixes_query_version_reply(conn, xcb_xfixes_query_version(conn, 2, 0), nullptr));
+    if (!pv || !fv || fv->major_version < 2) return;
+    region = xcb_generate_id(conn);
+    xcb_xfixes_create_region(conn, region, 0, nullptr);
+    presentEvents = xcb_generate_id(conn);
+    xcb_present_select_input(conn, presentEvents, window, XCB_PRESENT_EVENT_MASK_COMPLETE_NOTIFY);
+    present = p->major_opcode;
   }
 };
 
@@ -192,6 +238,7 @@ std::unique_ptr<X11Presenter> X11Presenter::ForWindow(SDL_Window* window) {
   s->scanlinePad = format->scanline_pad;
   s->layout = *layout;
 
+  if (!std::getenv("VORN_NO_PRESENT")) s->FindPresent();
   s->gc = xcb_generate_id(c);
   const std::uint32_t noExposures = 0;
   xcb_create_gc(c, s->gc, s->window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
@@ -210,7 +257,9 @@ std::optional<PixelBuffer> X11Presenter::Picture(int width, int height) {
   return PixelBuffer{.bits = s.bits, .pitch = s.pitch, .width = s.width, .height = s.height, .layout = s.layout};
 }
 
-void X11Presenter::Show(std::span<const RECT> rects) {
+bool X11Presenter::Synced() const { return s_->present != 0 && !s_->failed; }
+
+void X11Presenter::Show(std::span<const RECT> rects, bool synced) {
   State& s = *s_;
   if (s.failed || !s.bits) return;
   const RECT bounds{0, 0, s.width, s.height};
@@ -218,7 +267,35 @@ void X11Presenter::Show(std::span<const RECT> rects) {
   std::size_t last = rects.size();
   for (std::size_t i = 0; i < rects.size(); ++i)
     if (!rects[i].Intersected(bounds).IsEmpty()) last = i;
-  if (last == rects.size()) return;
+  if (last == rects.size()) {
+    // Nothing to show, but a synced flip still waits for the next blank: a program that draws
+    // nothing new, or whose window is hidden, would otherwise spin through its frames.
+    if (synced && s.present) {
+      xcb_present_notify_msc(s.conn, s.window, ++s.serial, 0, 1, 0);
+      s.inFlight = s.presenting = true;
+      xcb_flush(s.conn);
+      s.WaitShown();
+    }
+    return;
+  }
+  if (synced && s.present && s.pixmap) {
+    // One present of the pixmap updating only these rectangles, at the next vertical blank
+    // (target 0, no divisor: the next one, however late the frame is).
+    std::array<xcb_rectangle_t, kMostRects> boxes;
+    std::size_t n = 0;
+    for (std::size_t i = 0; i <= last && n < boxes.size(); ++i) {
+      const RECT r = rects[i].Intersected(bounds);
+      if (!r.IsEmpty())
+        boxes[n++] = {std::int16_t(r.Left), std::int16_t(r.Top), std::uint16_t(r.Width()), std::uint16_t(r.Height())};
+    }
+    xcb_xfixes_set_region(s.conn, s.region, std::uint32_t(n), boxes.data());
+    xcb_present_pixmap(s.conn, s.window, s.pixmap, ++s.serial, 0, s.region, 0, 0, 0, 0, 0, XCB_PRESENT_OPTION_NONE, 0, 0,
+                       0, 0, nullptr);
+    s.inFlight = s.presenting = true;
+    xcb_flush(s.conn);
+    s.WaitShown();
+    return;
+  }
   for (std::size_t i = 0; i <= last; ++i) {
     const RECT r = rects[i].Intersected(bounds);
     if (r.IsEmpty()) continue;
@@ -230,6 +307,7 @@ void X11Presenter::Show(std::span<const RECT> rects) {
     if (i == last) s.lastPut = std::uint16_t(cookie.sequence);
   }
   s.inFlight = true;
+  s.presenting = false;
   xcb_flush(s.conn);
 }
 

@@ -23,6 +23,8 @@ namespace vorn::plat::sdl {
 /// update, a round trip and two more wake-ups a frame. The picture is written again only after
 /// the server has said it read the last one shown, so no present tears another. The presenter
 /// talks to the server on its own connection, so its events and errors never reach SDL's.
+/// Where the server offers the Present extension, synced presents go through it: the picture's
+/// pixmap is presented at the next vertical blank and the completion event ends the wait.
 class X11Presenter {
  public:
   /// A presenter for the window, or null where it cannot work: not an X window, a server that
@@ -38,9 +40,16 @@ class X11Presenter {
   /// the window has failed; the presenter is then of no more use.
   std::optional<PixelBuffer> Picture(int width, int height);
 
-  /// Sends these rectangles of the picture to the same place in the window, and returns
-  /// without waiting for the server.
-  void Show(std::span<const RECT> rects);
+  /// Sends these rectangles of the picture to the same place in the window. Without `synced`
+  /// it returns without waiting for the server; with it, where the server offers the Present
+  /// extension, they are shown at the next vertical blank and it returns once they have been
+  /// (a bounded wait), so that a late frame waits for no more than the next blank; with no
+  /// rectangles to show it waits for the next blank all the same.
+  void Show(std::span<const RECT> rects, bool synced = false);
+
+  /// Whether synced presents wait for the server's vertical blank (it offers the Present
+  /// extension and pixmaps of shared memory).
+  bool Synced() const;
 
  private:
   struct State;

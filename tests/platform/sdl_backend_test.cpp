@@ -9,7 +9,9 @@
 
 #include "platform/gdi/system_palette.h"
 #include "platform/info_context.h"
+#include "platform/sdl/scaled_present.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/window_scale.h"
 #include "tests/platform/platform_fixture.h"
 
 namespace vorn::plat::test {
@@ -218,7 +220,110 @@ TEST(CopyChangedRowsTest, CopiesAndReportsTheRowsThatDiffer) {
   }
 }
 
-TEST_F(SdlBackendTest, FullScreenShowsTheFlippedBufferThroughItsPaletteScaled) {
+// At scale 2 each picture pixel is an exact 2 x 2 block of the target, only the rows that differ
+// are written, and the changes come back in the target's own pixels.
+TEST(CopyChangedRowsTest, AtAWholeScaleWritesBlocksOfTheRowsThatDiffer) {
+  constexpr LONG kW = 6, kH = 4, kScale = 2;
+  std::array<DWORD, kW * kH> picturePixels{};
+  std::array<DWORD, kW * kH * kScale * kScale> targetPixels{};
+  std::array<WORD, kW * kH> picture16{};
+  const PixelBuffer picture{reinterpret_cast<BYTE*>(picturePixels.data()), kW * 4, kW, kH, PixelLayout::XRGB8888};
+  const PixelBuffer target{reinterpret_cast<BYTE*>(targetPixels.data()), kW * kScale * 4, kW * kScale, kH * kScale,
+                           PixelLayout::XRGB8888};
+  const PixelBuffer picture565{reinterpret_cast<BYTE*>(picture16.data()), kW * 2, kW, kH, PixelLayout::RGB565};
+  const auto blockOf = [&](LONG tx, LONG ty) { return picturePixels[std::size_t(ty / kScale * kW + tx / kScale)]; };
+  picturePixels.fill(0x123456);
+  targetPixels.fill(0x123456);
+  std::array<RECT, 1> changed{};
+  const RECT whole[] = {{0, 0, kW, kH}};
+  EXPECT_EQ(sdl::CopyChangedRows(target, picture, {0, 0}, whole, changed, kScale), 0);
+
+  picturePixels[1 * kW + 2] = 0xABCDEF;
+  picturePixels[2 * kW + 5] = 0x00FF00;
+  const RECT part[] = {{1, 0, kW, kH}};
+  ASSERT_EQ(sdl::CopyChangedRows(target, picture, {0, 0}, part, changed, kScale), 1);
+  EXPECT_EQ(changed[0], (RECT{2, 2, kW * kScale, 6}));
+  for (LONG ty = 0; ty < kH * kScale; ++ty)
+    for (LONG tx = 0; tx < kW * kScale; ++tx)
+      EXPECT_EQ(targetPixels[std::size_t(ty * kW * kScale + tx)], blockOf(tx, ty)) << tx << "," << ty;
+
+  // Of another layout the area is converted whole, in blocks too.
+  ASSERT_EQ(sdl::CopyChangedRows(target, picture565, {0, 0}, part, changed, kScale), 1);
+  EXPECT_EQ(changed[0], (RECT{2, 0, kW * kScale, kH * kScale}));
+  EXPECT_EQ(targetPixels[0], 0x123456u);
+  EXPECT_EQ(targetPixels[std::size_t(7 * kW * kScale + 2)], 0u);
+}
+
+TEST(FitPictureTest, PlacesThePictureCentredAtTheLargestFit) {
+  using sdl::FullScreenFit;
+  struct Case {
+    SIZE picture, screen;
+    FullScreenFit fit;
+    RECT expected;
+  };
+  const Case cases[] = {
+      {{640, 480}, {1280, 1024}, FullScreenFit::WholeScale, {0, 32, 1280, 992}},
+      {{640, 480}, {1920, 1080}, FullScreenFit::WholeScale, {320, 60, 1600, 1020}},
+      {{640, 480}, {1024, 768}, FullScreenFit::WholeScale, {192, 144, 832, 624}},
+      {{640, 480}, {600, 400}, FullScreenFit::WholeScale, {33, 0, 566, 400}},  // not even 1x: the aspect kept
+      {{640, 480}, {1920, 1080}, FullScreenFit::Filtered, {240, 0, 1680, 1080}},
+      {{640, 480}, {1280, 1024}, FullScreenFit::Filtered, {0, 32, 1280, 992}},
+      {{640, 480}, {1280, 1024}, FullScreenFit::Stretch, {0, 0, 1280, 1024}},
+      {{0, 480}, {1280, 1024}, FullScreenFit::WholeScale, {}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(sdl::FitPicture(c.picture, c.screen, c.fit), c.expected)
+        << c.picture.cx << "x" << c.picture.cy << " on " << c.screen.cx << "x" << c.screen.cy << " fit " << int(c.fit);
+}
+
+// Filtered, a step between two colours becomes a ramp through the colours between; a plain
+// colour stays exactly itself, and the borders are black.
+TEST(DrawFittedTest, FilteredBlendsNeighboursAndBlackensTheBorders) {
+  std::array<DWORD, 2> picturePixels{0x000000, 0xFFFFFF};
+  std::array<DWORD, 8 * 3> targetPixels;
+  targetPixels.fill(0x777777);
+  const PixelBuffer picture{reinterpret_cast<BYTE*>(picturePixels.data()), 8, 2, 1, PixelLayout::XRGB8888};
+  const PixelBuffer target{reinterpret_cast<BYTE*>(targetPixels.data()), 32, 8, 3, PixelLayout::XRGB8888};
+  const RECT place{0, 1, 8, 2};
+  sdl::DrawFitted(target, picture, place, sdl::FullScreenFit::Filtered);
+  for (int x = 0; x < 8; ++x) {
+    EXPECT_EQ(targetPixels[std::size_t(x)], 0u);
+    EXPECT_EQ(targetPixels[std::size_t(16 + x)], 0u);
+  }
+  const auto* row = &targetPixels[8];
+  EXPECT_EQ(row[0], 0x000000u);
+  EXPECT_EQ(row[7], 0xFFFFFFu);
+  for (int x = 1; x < 8; ++x) {
+    EXPECT_GE(row[x] & 0xFF, row[x - 1] & 0xFF) << x;
+    EXPECT_EQ(row[x] & 0xFF, (row[x] >> 8) & 0xFF) << x;  // grey: every channel alike
+  }
+  EXPECT_GT(row[4] & 0xFF, 0u);
+  EXPECT_LT(row[3] & 0xFF, 0xFFu);
+}
+
+// A window shown at scale 2: its client area is half its size in program pixels, and each
+// pixel of the desktop under it is a 2 x 2 block of what it shows.
+TEST_F(SdlBackendTest, AScaledWindowShowsEachPixelAsABlock) {
+  sdl::SetShownScale(window_, 2);
+  SDL_SetWindowSize(window_, 128, 96);
+  WindowPlacement place;
+  ASSERT_TRUE(adapter_->GetBackend().Placement(hwnd_, place));
+  EXPECT_EQ(place.client.Width(), 64);
+  EXPECT_EQ(place.client.Height(), 48);
+  auto primary = WindowedPrimary();
+  ASSERT_TRUE(primary);
+  const LONG x = place.client.Left, y = place.client.Top;
+  ASSERT_EQ(Fill(primary.Get(), {x, y, x + 64, y + 48}, 0x0000FF), DD_OK);
+  ASSERT_EQ(Fill(primary.Get(), {x + 10, y + 20, x + 11, y + 21}, 0xFF0000), DD_OK);
+  EXPECT_EQ(Shown(127, 95), 0x0000FFu);
+  for (int dy = 0; dy < 2; ++dy)
+    for (int dx = 0; dx < 2; ++dx) EXPECT_EQ(Shown(20 + dx, 40 + dy), 0xFF0000u);
+  EXPECT_EQ(Shown(19, 40), 0x0000FFu);
+  EXPECT_EQ(Shown(22, 41), 0x0000FFu);
+  EXPECT_EQ(Shown(20, 42), 0x0000FFu);
+}
+
+TEST_F(SdlBackendTest, FullScreenShowsTheFlippedBufferThroughItsPaletteFitted) {
   ASSERT_EQ(dd_->SetCooperativeLevel(hwnd_, 0x53), DD_OK);
   ASSERT_EQ(dd_->SetDisplayMode(640, 480, 8, 0, 0), DD_OK);
   auto [front, back] = MakeFlipChain(dd_.Get(), 0x218);
@@ -231,14 +336,28 @@ TEST_F(SdlBackendTest, FullScreenShowsTheFlippedBufferThroughItsPaletteScaled) {
   ASSERT_EQ(front->SetPalette(palette.Get()), DD_OK);
   ASSERT_EQ(back->SetPalette(palette.Get()), DD_OK);
 
-  ASSERT_EQ(Fill(back.Get(), {0, 0, 640, 480}, 5), DD_OK);
-  ASSERT_EQ(Fill(back.Get(), {320, 240, 640, 480}, 6), DD_OK);
-  ASSERT_EQ(front->Flip(nullptr, DDFLIP_WAIT), DD_OK);
   int w = 0, h = 0;
-  SDL_GetWindowSize(window_, &w, &h);
-  EXPECT_EQ(Shown(0, 0), 0x0A141Eu);
-  EXPECT_EQ(Shown(w - 1, h - 1), 0xC86432u);
-  EXPECT_EQ(Shown(w / 4, h - 1), 0x0A141Eu);
+  for (sdl::FullScreenFit fit : {sdl::FullScreenFit::WholeScale, sdl::FullScreenFit::Stretch}) {
+    ASSERT_EQ(Fill(back.Get(), {0, 0, 640, 480}, 5), DD_OK);
+    ASSERT_EQ(Fill(back.Get(), {320, 240, 640, 480}, 6), DD_OK);
+    static_cast<sdl::SdlBackend&>(adapter_->GetBackend()).SetFullScreenFit(fit);
+    ASSERT_EQ(front->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+    SDL_GetWindowSize(window_, &w, &h);
+    const RECT place = sdl::FitPicture({640, 480}, {w, h}, fit);
+    SCOPED_TRACE(int(fit));
+    EXPECT_EQ(Shown(place.Left, place.Top), 0x0A141Eu);
+    EXPECT_EQ(Shown(place.Right - 1, place.Bottom - 1), 0xC86432u);
+    EXPECT_EQ(Shown(place.Left + place.Width() / 4, place.Bottom - 1), 0x0A141Eu);
+    if (place.Left > 0) {
+      EXPECT_EQ(Shown(place.Left - 1, place.Top), 0u);
+    }
+    if (place.Top > 0) {
+      EXPECT_EQ(Shown(w - 1, place.Top - 1), 0u);
+    }
+  }
+  EXPECT_EQ(sdl::FitPicture({640, 480}, {w, h}, sdl::FullScreenFit::WholeScale),
+            (RECT{(w - 640) / 2, (h - 480) / 2, (w + 640) / 2, (h + 480) / 2}))
+      << "the dummy display is larger than 1x and smaller than 2x";
 
   // Losing the focus takes the display away; the chain is lost until restored.
   SDL_Event lost{};
