@@ -61,6 +61,7 @@ inline void Register(const std::string& name, std::function<void()> body) {
       ->Unit(benchmark::kMicrosecond);
 }
 
+// The CPU time the calling thread has used so far.
 inline double ThreadCpuSeconds() {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -68,8 +69,9 @@ inline double ThreadCpuSeconds() {
 }
 
 // Runs the body once a frame of a 60 Hz display, `frames` times: the thread sleeps for about a
-// frame before each run, as a game waits for its next frame, so the body finds its memory gone
-// from the caches that others used meanwhile. Only the body's own CPU time is counted.
+// frame before each run, as a game waits for its next frame, so that the body runs as a paced
+// frame does, after the core has idled or run others' work, not hot from the run before. Only
+// the body's own CPU time is counted.
 inline void RegisterPaced(const std::string& name, std::function<void()> body, int frames) {
   benchmark::RegisterBenchmark(name.c_str(),
                                [body = std::move(body)](benchmark::State& state) {

@@ -21,6 +21,7 @@
 #include "bench/sprite_scene.h"
 #include "framework/application.h"
 #include "framework/canvas.h"
+#include "framework/streams.h"
 #include "platform/gdi/font_system.h"
 
 namespace {

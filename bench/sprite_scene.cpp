@@ -10,8 +10,8 @@ namespace {
 constexpr int kSize = 16;
 constexpr int kCells = 3;  // the sheet's cells, side by side
 
-// Sprite (x, y) at `step`: moving in a straight line, turning back at -8 and 632, so that
-// sprites at the edges are cut by the back buffer.
+// One coordinate of a sprite at `step`, moving `speed` pixels a frame and turning back at -8
+// and span - 8, so that sprites at the edges are cut by the back buffer.
 int Bounce(int start, int speed, long step, int span) {
   const long period = 2L * span;
   long p = (start + speed * step) % period;
@@ -19,7 +19,7 @@ int Bounce(int start, int speed, long step, int span) {
   return int(p < span ? p : period - p) - kSize / 2;
 }
 
-// The sheet cell and place of sprite m at `step`, in the callback's terms.
+// Calls draw(cell on the sheet, place on the back buffer) for each sprite at `step`.
 template <class Draw>
 void ForEachSprite(const std::vector<SpriteScene::Motion>& motion, long step, Draw&& draw) {
   for (const SpriteScene::Motion& m : motion) {
