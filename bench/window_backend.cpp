@@ -7,7 +7,7 @@
 
 #include "platform/blit/blit.h"
 #include "platform/dderr.h"
-#include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/scaled_present.h"
 
 namespace bench {
 
