@@ -82,7 +82,22 @@ void Halt(int ExitCode) {
   std::exit(ExitCode);
 }
 
+namespace {
+
+void SayOnStandardError(std::string_view Prefix, std::string_view Text) {
+  std::fprintf(stderr, "vorn: %.*s: %.*s\n", static_cast<int>(Prefix.size()), Prefix.data(),
+               static_cast<int>(Text.size()), Text.data());
+}
+
+}  // namespace
+
 void HaltWithMessage(int ExitCode, std::string_view Message) {
-  std::fprintf(stderr, "vorn: halted: %.*s\n", static_cast<int>(Message.size()), Message.data());
+  SayOnStandardError("halted", Message);
+  Halt(ExitCode);
+}
+
+void HaltWithMessage(int ExitCode, std::string_view Japanese, std::string_view English) {
+  SayOnStandardError("halted", English);
+  SayOnStandardError("停止", Japanese);
   Halt(ExitCode);
 }

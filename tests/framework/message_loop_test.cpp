@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <string>
 #include <thread>
 
@@ -155,11 +156,20 @@ TEST_F(LoopTest, AnExceptionInOnCreateIsShownAndTheFormIsCreatedAllTheSame) {
   EXPECT_EQ(caught, "Cannot open file \"data/map01.mpd\"");
 }
 
-TEST_F(LoopTest, ATerminationSignalEndsRun) {
+// The loop ends as a close does, then the program ends with 128 + the signal's number, as a
+// shell reports a program the signal ended.
+TEST_F(LoopTest, ATerminationSignalEndsRunAndTheProgramWith128PlusItsNumber) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   timer->SetInterval(20);
-  timer->SetOnTimer([](TObject*) { std::raise(SIGTERM); });
-  app.Run();
-  EXPECT_TRUE(app.Terminated());
+  for (const int signal : {SIGTERM, SIGINT}) {
+    timer->SetOnTimer([signal](TObject*) { std::raise(signal); });
+    EXPECT_EXIT(
+        {
+          app.Run();
+          std::fprintf(stderr, "Run returned\n");
+        },
+        ::testing::ExitedWithCode(128 + signal), "^$");
+  }
 }
 
 }  // namespace
