@@ -8,7 +8,9 @@
 
 #include "framework/dialogs.h"
 #include "framework/form.h"
+#include "framework/exceptions.h"
 #include "framework/halt.h"
+#include "framework/last_error.h"
 #include "framework/window_system.h"
 
 TApplication Application(nullptr);
@@ -113,6 +115,7 @@ void TApplication::HandleException(TObject*) {
   try {
     throw;
   } catch (const std::exception& e) {
+    VornSetError(EnglishMessage(e));
     if (OnException.Assigned())
       OnException(this, e);
     else

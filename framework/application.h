@@ -74,8 +74,9 @@ class TApplication : public TComponent {
   /// The application's title (UTF-8).
   std::string Title;
 
-  /// Called inside a catch block: hands the exception being handled to OnException when
-  /// assigned, otherwise shows its message (ShowException).
+  /// Called inside a catch block: records the exception's English text as the last error
+  /// (VornGetError), then hands the exception to OnException when assigned, otherwise shows its
+  /// message (ShowException).
   void HandleException(TObject* Sender);
   /// Shows E's message in an error message box (MessageDlg).
   void ShowException(const std::exception& E);

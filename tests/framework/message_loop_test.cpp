@@ -9,6 +9,7 @@
 #include "framework/application.h"
 #include "framework/exceptions.h"
 #include "framework/form.h"
+#include "framework/last_error.h"
 #include "framework/timer.h"
 #include "tests/support/allocation_counter.h"
 
@@ -139,6 +140,21 @@ TEST_F(LoopTest, AnExceptionInAHandlerGoesToTheApplicationAndTheLoopGoesOn) {
   });
   ASSERT_TRUE(RunUntil([&] { return ticks >= 3; }));
   EXPECT_EQ(caught, "bad tick");
+}
+
+TEST_F(LoopTest, AnExceptionInAHandlerIsTheLastErrorInEnglish) {
+  app.OnException = [](TObject*, const std::exception&) {};
+  VornClearError();
+  timer->SetInterval(1);
+  bool thrown = false;
+  timer->SetOnTimer([&](TObject*) {
+    if (!thrown) {
+      thrown = true;
+      throw Exception("表示できません", "cannot show it");
+    }
+  });
+  ASSERT_TRUE(RunUntil([&] { return thrown; }));
+  EXPECT_STREQ(VornGetError(), "cannot show it");
 }
 
 TEST_F(LoopTest, AnExceptionInOnCreateIsShownAndTheFormIsCreatedAllTheSame) {
