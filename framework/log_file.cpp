@@ -34,13 +34,14 @@ std::string NumberedName(const std::string& name, int number) {
   return name.substr(0, dot) + "-" + std::to_string(number) + name.substr(dot);
 }
 
-// Makes the folder and any missing parents, private to the user as state folders are.
-bool MakeFolders(const std::string& folder) {
+// Makes the folder and any missing parents, private to the user as state folders are. Returns
+// "", or the folder that could not be made and why.
+std::string MakeFolders(const std::string& folder) {
   for (std::size_t at = folder.find('/', 1); at != std::string::npos; at = folder.find('/', at + 1)) {
     const std::string part = folder.substr(0, at);
-    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return part + ": " + std::strerror(errno);
   }
-  return true;
+  return "";
 }
 
 // The running executable's path; "" when /proc does not say.
@@ -101,28 +102,28 @@ bool TDebugLogFile::Open(bool empty) {
   std::vector<std::string> folders{ExecutableDirectory()};
   if (std::string state = StateDirectory(); !state.empty()) folders.push_back(std::move(state));
   std::string why;  // what each place said, for the line on standard error
-  const auto note = [&](const std::string& what, const char* reason) { why += (why.empty() ? "" : "; ") + what + ": " + reason; };
+  const auto note = [&](const std::string& text) { why += (why.empty() ? "" : "; ") + text; };
   for (std::size_t i = 0; i < folders.size(); ++i) {
-    if (i > 0 && !MakeFolders(folders[i])) {
-      note(folders[i], std::strerror(errno));
+    if (const std::string failed = i > 0 ? MakeFolders(folders[i]) : ""; !failed.empty()) {
+      note(failed);
       continue;
     }
     for (int number = 1; number <= kMaxInstances; ++number) {
       const std::string path = folders[i] + NumberedName(fileName_, number);
       const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
       if (fd < 0) {
-        note(path, std::strerror(errno));
+        note(path + ": " + std::strerror(errno));
         break;  // this folder cannot be written
       }
       // A lock another instance holds sends this one to the next name; a file system without
       // locks still gets its log.
       if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
         ::close(fd);
-        note(path, "in use by another instance");
+        note(path + ": in use by another instance");
         continue;
       }
       if (empty && ftruncate(fd, 0) != 0) {
-        note(path, std::strerror(errno));
+        note(path + ": " + std::strerror(errno));
         ::close(fd);
         break;
       }
