@@ -32,6 +32,12 @@ int destroyingDepth = 0;
 bool halting = false;
 bool programEnding = false;
 
+// One line of a halt's reason ("vorn: halted: ..."), UTF-8.
+void SayOnStandardError(std::string_view Prefix, std::string_view Text) {
+  std::fprintf(stderr, "vorn: %.*s: %.*s\n", static_cast<int>(Prefix.size()), Prefix.data(),
+               static_cast<int>(Text.size()), Text.data());
+}
+
 }  // namespace
 
 namespace vorn::detail {
@@ -81,15 +87,6 @@ void Halt(int ExitCode) {
   if (programEnding) std::_Exit(ExitCode);
   std::exit(ExitCode);
 }
-
-namespace {
-
-void SayOnStandardError(std::string_view Prefix, std::string_view Text) {
-  std::fprintf(stderr, "vorn: %.*s: %.*s\n", static_cast<int>(Prefix.size()), Prefix.data(),
-               static_cast<int>(Text.size()), Text.data());
-}
-
-}  // namespace
 
 void HaltWithMessage(int ExitCode, std::string_view Message) {
   SayOnStandardError("halted", Message);
