@@ -11,6 +11,7 @@
 namespace {
 
 constexpr const char* kNotAnArchive = "Halcyra Archiveの扱えるデータではありません";
+constexpr const char* kNotAnArchiveEnglish = "not an archive: bytes 4 to 7 are not the signature \"HCA0\"";
 
 // Reads exactly Count bytes or raises EHCAError saying which part of the archive came up short;
 // what() names that part.
@@ -31,7 +32,7 @@ bool IsArchiveHeader(const THCAHeader& Header) {
 THCADirectory ReadArchiveDirectory(TStream& Archive) {
   THCAHeader header{};
   const std::int64_t got = Archive.Read(header.data(), std::int64_t(header.size()));
-  if (!IsArchiveHeader(header)) throw EHCAError(kNotAnArchive);
+  if (!IsArchiveHeader(header)) throw EHCAError(kNotAnArchive, kNotAnArchiveEnglish);
   if (got != std::int64_t(header.size()))
     throw EHCAError("Archive: the file ends inside its " + std::to_string(header.size()) + "-byte header");
 

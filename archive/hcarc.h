@@ -24,13 +24,20 @@
 #include "archive/hca_error.h"
 #include "framework/streams.h"
 
+/// Every failure raises with the message the format fixes (what(), Message(): Japanese for "not
+/// an archive" and "no such entry", English for the rest) and an English text beside it
+/// (English()) that names the archive and the entry and says which failure it is: the archive
+/// file not found, the file not openable, not an archive, damaged, no such entry. The English
+/// text is also recorded as the last error (VornGetError).
+///
 /// Reads the archive from the stream's position and returns the first entry named EntryName
 /// (compared without case, in CP932). An entry whose data offset is 0 counts as missing.
 std::unique_ptr<TMemoryStream> ReadArchiveEntry(TStream& Archive, const std::string& EntryName,
                                                 std::int64_t MaxEntrySize = vorn::hca::kMaxEntrySize);
 
 /// ReadArchiveEntry of the file ArchiveName, which is closed again whatever happens; a file that
-/// cannot be opened raises the framework's EFOpenError.
+/// is missing or cannot be opened raises the framework's EFOpenError, its English text saying
+/// which.
 std::unique_ptr<TMemoryStream> LoadArchiveEntry(const std::string& ArchiveName, const std::string& EntryName);
 
 /// @}

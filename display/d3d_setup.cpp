@@ -35,11 +35,14 @@ constexpr std::array<DeviceCandidate, 6> kCandidates{{
 }  // namespace
 
 void TVorn::SetUp3D(std::int32_t Width, std::int32_t Height, bool AFullScreen) {
-  CheckResult(DDraw->QueryInterface(IID_IDirect3D7, D3D.PutVoid()), "Direct3Dオブジェクトの作成に失敗しました");
+  CheckResult(DDraw->QueryInterface(IID_IDirect3D7, D3D.PutVoid()), "Direct3Dオブジェクトの作成に失敗しました",
+              "3D: cannot create the Direct3D object");
   if (!D3DRM) {
     vorn::plat::ComPtr<IDirect3DRM> first;
-    if (CheckResult(Direct3DRMCreate(first.Put()), "Direct3DRMオブジェクトの作成に失敗しました") == DD_OK)
-      CheckResult(first->QueryInterface(IID_IDirect3DRM3, D3DRM.PutVoid()), "Direct3DRM3オブジェクトの作成に失敗しました");
+    if (CheckResult(Direct3DRMCreate(first.Put()), "Direct3DRMオブジェクトの作成に失敗しました",
+                    "3D: cannot create the retained-mode object") == DD_OK)
+      CheckResult(first->QueryInterface(IID_IDirect3DRM3, D3DRM.PutVoid()), "Direct3DRM3オブジェクトの作成に失敗しました",
+                  "3D: cannot get the retained-mode object's third interface");
   }
 
   const GUID* chosen = nullptr;
@@ -69,11 +72,11 @@ void TVorn::SetUp3D(std::int32_t Width, std::int32_t Height, bool AFullScreen) {
     GUID id = chosen ? *chosen : GUID{};
     if (CheckResult(D3DRM->CreateDeviceFromClipper(Clipper.Get(), chosen ? &id : nullptr, Width, Height,
                                                    D3DRMDevice.Put()),
-                    "Diret3DRMデバイスの作成に失敗しました") == DD_OK &&
+                    "Diret3DRMデバイスの作成に失敗しました", "3D: cannot create the retained-mode device") == DD_OK &&
         Camera &&
         CheckResult(D3DRM->CreateViewport(D3DRMDevice.Get(), Camera.Get(), 0, 0, D3DRMDevice->GetWidth(),
                                           D3DRMDevice->GetHeight(), D3DRMViewport.Put()),
-                    "Viewportの作成に失敗しました") == DD_OK)
+                    "Viewportの作成に失敗しました", "3D: cannot create the viewport") == DD_OK)
       D3DRMViewport->SetBack(5000.0f);  // the back clipping plane; untested
   }
   DetailedLog(HardwareAccelerated ? "ハードウェアアクセラレーション可" : "ハードウェアアクセラレーション不可");

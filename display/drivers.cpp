@@ -76,7 +76,7 @@ BOOL FindHardware3DDriver(GUID* Guid, const char* Description, const char*, LPVO
   // Without the halt option a driver whose object cannot be made is skipped: the capability
   // test needs the object.
   if (CheckResult(DirectDrawCreateEx(Guid, dd.PutVoid(), IID_IDirectDraw7, nullptr),
-                  "DirectDrawオブジェクトの作成に失敗しました") != DD_OK)
+                  "DirectDrawオブジェクトの作成に失敗しました", "display: cannot create a DirectDraw object to test a driver") != DD_OK)
     return TRUE;
   DetailedLog("DirectDrawオブジェクトをテスト作成しました");
   if (HasHardware3D(dd.Get())) {

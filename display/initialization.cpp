@@ -13,9 +13,13 @@ namespace {
 
 constexpr DWORD kFullScreenCooperation = DDSCL_FULLSCREEN | DDSCL_ALLOWREBOOT | DDSCL_EXCLUSIVE | DDSCL_ALLOWMODEX;
 constexpr std::size_t kMaxModes = 256;
+// Each failure's fixed log text and its English text.
 constexpr const char* kCooperationFailed = "協調レベルの設定に失敗しました";
+constexpr const char* kCooperationFailedEnglish = "display: cannot set the cooperative level";
 constexpr const char* kPrimaryFailed = "プライマリ・サーフェスの作成に失敗しました";
+constexpr const char* kPrimaryFailedEnglish = "display: cannot create the primary surface";
 constexpr const char* kBackBufferFailed = "バックバッファの作成に失敗しました";
+constexpr const char* kBackBufferFailedEnglish = "display: cannot create the back buffer";
 
 DDSURFACEDESC2 SurfaceRequest(DWORD flags, DWORD caps) {
   DDSURFACEDESC2 desc{};
@@ -167,7 +171,7 @@ bool TVorn::CreateDriver(bool AFullScreen, const std::string& DriverName) {
 
 bool TVorn::CreateDefaultDriver() {
   if (CheckResult(DirectDrawCreateEx(nullptr, DDraw.PutVoid(), IID_IDirectDraw7, nullptr),
-                  "DirectDrawオブジェクトが作成できません") != DD_OK)
+                  "DirectDrawオブジェクトが作成できません", "display: cannot create the DirectDraw object") != DD_OK)
     return false;
   DetailedLog("DirectDrawオブジェクトを作成しました");
   return true;
@@ -178,19 +182,24 @@ bool TVorn::SetUpFullScreen(std::int32_t Width, std::int32_t Height, std::int32_
                             vorn::plat::ComPtr<IDirectDrawSurface7>& back) {
   TForm& form = OwnerForm();
   form.SetBoundsRect(Rect(0, 0, Width, Height));
-  if (CheckResult(DDraw->SetCooperativeLevel(WindowHandle, kFullScreenCooperation), kCooperationFailed) != DD_OK)
+  if (CheckResult(DDraw->SetCooperativeLevel(WindowHandle, kFullScreenCooperation), kCooperationFailed,
+                  kCooperationFailedEnglish) != DD_OK)
     return false;
   if (CheckResult(DDraw->SetDisplayMode(DWORD(Width), DWORD(Height), DWORD(ABitDepth), DWORD(ARefreshRate), 0),
-                  Format("画面モード%dx%dx%dの初期化に失敗しました", Width, Height, ABitDepth)) != DD_OK)
+                  Format("画面モード%dx%dx%dの初期化に失敗しました", Width, Height, ABitDepth),
+                  Format("display: cannot set the screen mode %dx%dx%d", Width, Height, ABitDepth)) != DD_OK)
     return false;
   Hardware3D = Driver3D && GetDesktopBitDepth() > 8;
   DDSURFACEDESC2 desc = SurfaceRequest(DDSD_CAPS | DDSD_BACKBUFFERCOUNT,
                                        DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX |
                                            (Use3D ? DDSCAPS_3DDEVICE : 0));
   desc.dwBackBufferCount = 1;
-  if (CheckResult(DDraw->CreateSurface(&desc, primary.Put(), nullptr), kPrimaryFailed) != DD_OK) return false;
+  if (CheckResult(DDraw->CreateSurface(&desc, primary.Put(), nullptr), kPrimaryFailed, kPrimaryFailedEnglish) != DD_OK)
+    return false;
   DDSCAPS2 backCaps{DDSCAPS_BACKBUFFER, 0, 0, {0}};
-  if (CheckResult(primary->GetAttachedSurface(&backCaps, back.Put()), kBackBufferFailed) != DD_OK) return false;
+  if (CheckResult(primary->GetAttachedSurface(&backCaps, back.Put()), kBackBufferFailed, kBackBufferFailedEnglish) !=
+      DD_OK)
+    return false;
   form.SetWidth(Screen.Width());
   form.SetHeight(Screen.Height());
   BringWindowToTop(WindowHandle);
@@ -199,10 +208,14 @@ bool TVorn::SetUpFullScreen(std::int32_t Width, std::int32_t Height, std::int32_
 
 bool TVorn::SetUpWindow(std::int32_t Width, std::int32_t Height, bool Driver3D,
                         vorn::plat::ComPtr<IDirectDrawSurface7>& primary, vorn::plat::ComPtr<IDirectDrawSurface7>& back) {
-  if (CheckResult(DDraw->SetCooperativeLevel(WindowHandle, DDSCL_NORMAL), kCooperationFailed) != DD_OK) return false;
+  if (CheckResult(DDraw->SetCooperativeLevel(WindowHandle, DDSCL_NORMAL), kCooperationFailed, kCooperationFailedEnglish) !=
+      DD_OK)
+    return false;
   Hardware3D = Driver3D && GetDesktopBitDepth() > 8;
   DDSURFACEDESC2 primaryDesc = SurfaceRequest(DDSD_CAPS, DDSCAPS_PRIMARYSURFACE);
-  if (CheckResult(DDraw->CreateSurface(&primaryDesc, primary.Put(), nullptr), kPrimaryFailed) != DD_OK) return false;
+  if (CheckResult(DDraw->CreateSurface(&primaryDesc, primary.Put(), nullptr), kPrimaryFailed, kPrimaryFailedEnglish) !=
+      DD_OK)
+    return false;
 
   DDSURFACEDESC2 desc = SurfaceRequest(DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH,
                                        WindowedBackBufferCaps(BackBufferLocationAtWindowed, Use3D, D3DOptions, Hardware3D));
@@ -211,7 +224,8 @@ bool TVorn::SetUpWindow(std::int32_t Width, std::int32_t Height, bool Driver3D,
   if (DDraw->CreateSurface(&desc, back.Put(), nullptr) != DD_OK) {
     // Asked once more without video memory; only this second failure is reported.
     desc.ddsCaps.dwCaps &= ~DDSCAPS_VIDEOMEMORY;
-    if (CheckResult(DDraw->CreateSurface(&desc, back.Put(), nullptr), kBackBufferFailed) != DD_OK) return false;
+    if (CheckResult(DDraw->CreateSurface(&desc, back.Put(), nullptr), kBackBufferFailed, kBackBufferFailedEnglish) != DD_OK)
+      return false;
   }
   const DWORD caps = desc.ddsCaps.dwCaps;
   DetailedLog(caps & DDSCAPS_VIDEOMEMORY    ? "バックバッファをビデオメモリに配置します"
@@ -221,7 +235,10 @@ bool TVorn::SetUpWindow(std::int32_t Width, std::int32_t Height, bool Driver3D,
 }
 
 bool TVorn::AttachClipper(IDirectDrawSurface7* primary) {
-  return CheckResult(DDraw->CreateClipper(0, Clipper.Put(), nullptr), "Clipperオブジェクトの作成に失敗しました") == DD_OK &&
-         CheckResult(Clipper->SetHWnd(0, WindowHandle), "Clipperのフォームへの割り当てに失敗しました") == DD_OK &&
-         CheckResult(primary->SetClipper(Clipper.Get()), "Clipperのプライマリサーフェスへの割り当てに失敗しました") == DD_OK;
+  return CheckResult(DDraw->CreateClipper(0, Clipper.Put(), nullptr), "Clipperオブジェクトの作成に失敗しました",
+                     "display: cannot create the clipper") == DD_OK &&
+         CheckResult(Clipper->SetHWnd(0, WindowHandle), "Clipperのフォームへの割り当てに失敗しました",
+                     "display: cannot attach the clipper to the form's window") == DD_OK &&
+         CheckResult(primary->SetClipper(Clipper.Get()), "Clipperのプライマリサーフェスへの割り当てに失敗しました",
+                     "display: cannot attach the clipper to the primary surface") == DD_OK;
 }

@@ -60,16 +60,18 @@ void FillPaletteEntries(TVornPaletteEntries& Entries, bool Use3D, bool FullScree
 
 bool TVorn::CreatePalette(IDirectDrawSurface7* primary, IDirectDrawSurface7* back) {
   return CheckResult(DDraw->CreatePalette(DDPCAPS_8BIT, PaletteEntries.data(), Palette.Put(), nullptr),
-                     "DirectDrawPaletteの作成に失敗しました") == DD_OK &&
-         CheckResult(primary->SetPalette(Palette.Get()), "DirectDrawPaletteのFrontBufferへの割り当てに失敗しました") == DD_OK &&
-         CheckResult(back->SetPalette(Palette.Get()), "DirectDrawPaletteのBackBufferへの割り当てに失敗しました") == DD_OK;
+                     "DirectDrawPaletteの作成に失敗しました", "display: cannot create the palette") == DD_OK &&
+         CheckResult(primary->SetPalette(Palette.Get()), "DirectDrawPaletteのFrontBufferへの割り当てに失敗しました",
+                     "display: cannot attach the palette to the front buffer") == DD_OK &&
+         CheckResult(back->SetPalette(Palette.Get()), "DirectDrawPaletteのBackBufferへの割り当てに失敗しました",
+                     "display: cannot attach the palette to the back buffer") == DD_OK;
 }
 
 void TVorn::UpdatePalette() {
   if (BitDepth != 8) return;
   if (FullScreen) {
     const HRESULT hr = Palette ? Palette->SetEntries(0, 0, 256, PaletteEntries.data()) : DDERR_NOTPALETTIZED;
-    CheckResult(hr, "パレットが更新できませんでした");
+    CheckResult(hr, "パレットが更新できませんでした", "display: cannot update the palette");
   } else {
     UpdateWindowSystemPalette();
   }

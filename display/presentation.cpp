@@ -75,7 +75,7 @@ void TVorn::ReleaseAll() {
   // Each step runs only when its object is set; a release that leaves references held
   // elsewhere is reported with the count that remains.
   auto release = [](auto& object, const char* failure) {
-    if (object) CheckResult(static_cast<std::int32_t>(object.Release()), failure);
+    if (object) CheckResult(static_cast<std::int32_t>(object.Release()), failure, "display: an object is still referenced after its release");
   };
   FBusy = true;
   if (FFirstInitPending) return;  // nothing was made yet
@@ -108,7 +108,7 @@ void TVorn::ReleaseAll() {
       const HRESULT detached = BackBuffer && BackBuffer->FSurface
                                    ? BackBuffer->FSurface->DeleteAttachedSurface(0, DepthBuffer->FSurface.Get())
                                    : DDERR_SURFACENOTATTACHED;
-      CheckResult(detached, "Zバッファのバックバッファからの切断に失敗しました");
+      CheckResult(detached, "Zバッファのバックバッファからの切断に失敗しました", "3D: cannot detach the depth buffer from the back buffer");
       release(DepthBuffer->FSurface, "Zバッファの解放に失敗しました");
       DetailedLog("Zバッファを解放しました");
       DepthBuffer.reset();

@@ -8,6 +8,9 @@
 
 #include "framework/dialogs.h"
 #include "framework/form.h"
+#include "framework/exceptions.h"
+#include "framework/halt.h"
+#include "framework/last_error.h"
 #include "framework/window_system.h"
 
 TApplication Application(nullptr);
@@ -24,7 +27,14 @@ std::vector<TApplication*>& Applications() {
   return *list;
 }
 
-extern "C" void OnTerminationSignal(int) { vorn::ws::RequestQuit(); }
+// Written by the handler and read by Run once the loop has ended: the handler itself only sets
+// flags, everything else waits for the orderly end.
+volatile std::sig_atomic_t caughtSignal = 0;
+
+extern "C" void OnTerminationSignal(int Signal) {
+  caughtSignal = Signal;
+  vorn::ws::RequestQuit();
+}
 
 extern "C" void DoneApplicationAtExit() {
   vorn::detail::NoteProgramEnding();
@@ -96,12 +106,16 @@ void TApplication::HandleMessage() {
 void TApplication::Run() {
   if (FMainForm) FMainForm->Show();
   while (!FTerminated) HandleMessage();
+  if (const int signal = vorn::TerminationSignal()) Halt(128 + signal);
 }
+
+int vorn::TerminationSignal() { return caughtSignal; }
 
 void TApplication::HandleException(TObject*) {
   try {
     throw;
   } catch (const std::exception& e) {
+    VornSetError(EnglishMessage(e));
     if (OnException.Assigned())
       OnException(this, e);
     else

@@ -16,7 +16,9 @@
 /// than Initialize). Run shows the main form and runs the loop until the main form is closed
 /// (WM_CLOSE -> Close -> Terminate), Terminate is called, SDL reports a quit, or a signal came;
 /// Terminate takes effect when the loop next runs. Forms stay alive after Run returns and are
-/// freed at the end of the program (or by Halt).
+/// freed at the end of the program (or by Halt). A loop ended by SIGINT or SIGTERM ends the
+/// program in order (Halt) with exit code 128 + the signal's number (130, 143), as a shell
+/// reports a program that signal ended, so a script sees that it did not finish by itself.
 ///
 /// One pass of the loop (ProcessMessages): SDL's events are translated and sent (form.h), the
 /// messages posted before the pass are dispatched, invalidated windows get WM_PAINT, then each
@@ -55,7 +57,8 @@ class TApplication : public TComponent {
   void CreateForm(T*& Reference);
 
   /// Shows the main form and runs the message loop until the main form closes, Terminate is
-  /// called, SDL reports a quit or SIGINT/SIGTERM arrives.
+  /// called, SDL reports a quit or SIGINT/SIGTERM arrives. After a signal it does not return:
+  /// the program ends in order with exit code 128 + the signal's number.
   void Run();
   /// Asks the loop to end; it does at its next pass.
   void Terminate();
@@ -71,8 +74,9 @@ class TApplication : public TComponent {
   /// The application's title (UTF-8).
   std::string Title;
 
-  /// Called inside a catch block: hands the exception being handled to OnException when
-  /// assigned, otherwise shows its message (ShowException).
+  /// Called inside a catch block: records the exception's English text as the last error
+  /// (VornGetError), then hands the exception to OnException when assigned, otherwise shows its
+  /// message (ShowException).
   void HandleException(TObject* Sender);
   /// Shows E's message in an error message box (MessageDlg).
   void ShowException(const std::exception& E);
@@ -102,6 +106,10 @@ namespace vorn {
 /// libraries still start up calls it earlier, from its own `.preinit_array` entry (the game test
 /// does). It touches only async-signal-safe state, so it may run before any static initialiser.
 void CatchTerminationSignals();
+
+/// The number of the termination signal (SIGINT, SIGTERM) caught last, 0 when none came. A
+/// program with a loop of its own (ProcessMessages) ends with 128 + this number after one came.
+int TerminationSignal();
 }  // namespace vorn
 
 template <class T>

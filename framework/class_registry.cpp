@@ -88,6 +88,12 @@ const TFieldSetter* TClassInfo::FindField(std::string_view name) const {
   return nullptr;
 }
 
+bool TClassInfo::HasFields() const {
+  for (const TClassInfo* c = this; c; c = c->FParent)
+    if (!c->FFields.empty()) return true;
+  return false;
+}
+
 void TClassInfo::AddProperty(const std::string& name, TPropertySetter setter) { FProperties[name] = std::move(setter); }
 void TClassInfo::AddMethod(const std::string& name, TMethodBinder binder) { FMethods[name] = std::move(binder); }
 void TClassInfo::AddField(const std::string& name, TFieldSetter setter) { FFields[name] = std::move(setter); }

@@ -28,6 +28,11 @@
 ///       .Method("Timer1Timer", &TForm1::Timer1Timer);
 /// \endcode
 ///
+/// A class that publishes component fields publishes one for each component of its description:
+/// a component without one is an error (EReadError naming the line, the component and the class),
+/// as the class's code would find its pointer null. A class that publishes no fields (a plain
+/// TForm filled from a description) reaches its components with FindComponent.
+///
 /// Class names are found without regard to ASCII case; property and method names must match
 /// exactly. Properties are looked up in the class and then its ancestors. Property names may be dotted
 /// ("Font.Height"): the setter reaches the sub-object itself. Setters run as each value is read
@@ -117,6 +122,8 @@ class TClassInfo {
   const TMethodBinder* FindMethod(std::string_view name) const;
   /// A published component field by name, in the class or an ancestor; nullptr when not found.
   const TFieldSetter* FindField(std::string_view name) const;
+  /// The class or an ancestor publishes at least one component field.
+  bool HasFields() const;
   /// The form description registered for this class itself (not inherited); empty if none.
   const std::string& Description() const { return FDescription; }
   /// The description's name for messages ("unit1.dfm").

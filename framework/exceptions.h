@@ -9,15 +9,35 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 /// Base of the framework's and the library's exceptions; what() is the message (UTF-8).
+///
+/// A message in Japanese (the library's fixed texts, which the debug logs and existing callers
+/// compare) comes with an English text beside it: what() and Message() stay the message a
+/// caller has always seen, English() is the text for a terminal, a crash report or
+/// VornGetError. A message that is English already is its own English text.
 class Exception : public std::runtime_error {
  public:
-  /// Takes the message text.
+  /// Takes the message text, which is its own English text.
   explicit Exception(const std::string& message) : std::runtime_error(message) {}
+  /// Takes the message and its English text.
+  Exception(const std::string& message, std::string english)
+      : std::runtime_error(message), english_(std::move(english)) {}
   /// The message, as what().
   std::string Message() const { return what(); }
+  /// The English text: the one given beside the message, otherwise the message itself.
+  std::string English() const { return english_.empty() ? Message() : english_; }
+
+ private:
+  std::string english_;
 };
+
+/// The English text of any exception: Exception::English(), or what() for one of another kind.
+inline std::string EnglishMessage(const std::exception& E) {
+  const auto* own = dynamic_cast<const Exception*>(&E);
+  return own ? own->English() : E.what();
+}
 
 /// Input/output failure of a text file (log files among them).
 class EInOutError : public Exception {

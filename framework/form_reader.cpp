@@ -231,7 +231,14 @@ class Streamer {
     component->SetName(node.Name);
     component->SetComponentStateFlag(csLoading, true);
     loaded_.push_back(component);
-    if (const TFieldSetter* field = rootInfo_.FindField(node.Name); field && !(*field)(root_, component))
+    // A class that publishes fields refers to its components through them: one left out of the
+    // registration would stay a null pointer, to fail far from here at its first use.
+    const TFieldSetter* field = rootInfo_.FindField(node.Name);
+    if (!field && rootInfo_.HasFields())
+      throw EReadError(At(source_, node.Line) + "component " + node.Name + " (" + node.ClassName + ") has no field in " +
+                       rootInfo_.ClassName() + "'s registration; add .Field(\"" + node.Name + "\", &" +
+                       rootInfo_.ClassName() + "::" + node.Name + ")");
+    if (field && !(*field)(root_, component))
       throw EReadError(At(source_, node.Line) + "field " + node.Name + " of " + rootInfo_.ClassName() +
                        " cannot hold a " + node.ClassName);
     Apply(*component, *info, node);

@@ -32,6 +32,12 @@ int destroyingDepth = 0;
 bool halting = false;
 bool programEnding = false;
 
+// One line of a halt's reason ("vorn: halted: ..."), UTF-8.
+void SayOnStandardError(std::string_view Prefix, std::string_view Text) {
+  std::fprintf(stderr, "vorn: %.*s: %.*s\n", static_cast<int>(Prefix.size()), Prefix.data(),
+               static_cast<int>(Text.size()), Text.data());
+}
+
 }  // namespace
 
 namespace vorn::detail {
@@ -83,6 +89,12 @@ void Halt(int ExitCode) {
 }
 
 void HaltWithMessage(int ExitCode, std::string_view Message) {
-  std::fprintf(stderr, "vorn: halted: %.*s\n", static_cast<int>(Message.size()), Message.data());
+  SayOnStandardError("halted", Message);
+  Halt(ExitCode);
+}
+
+void HaltWithMessage(int ExitCode, std::string_view Japanese, std::string_view English) {
+  SayOnStandardError("halted", English);
+  SayOnStandardError("停止", Japanese);
   Halt(ExitCode);
 }

@@ -22,7 +22,7 @@ int main() {
     Application.CreateForm(Form1);
     Application.Run();
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "Project1: %s\n", e.what());
+    std::fprintf(stderr, "Project1: %s\n", EnglishMessage(e).c_str());
     // On a desktop the message is shown in a box as well; without one the line says it all.
     if (CanShowMessageBoxes()) Application.ShowException(e);
     return 1;

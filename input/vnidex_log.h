@@ -12,19 +12,21 @@
 #include <string_view>
 
 #include "framework/exceptions.h"
+#include "framework/halt.h"
 #include "framework/log_file.h"
 #include "framework/set.h"
 
 /// Switches of the input unit's log and result check (TVNIDEX::DebugOption).
 enum TVNIDDebugOptionItem : std::uint8_t {
-  dioHaltOnError,   ///< A failed device result ends the program (exit code 0).
+  dioHaltOnError,   ///< A failed device result ends the program (VornHaltExitCode).
   dioDebugMessage,  ///< Write failures to "vnid.debug".
   dioExceptOnError  ///< Throw EVNID with the failure's text (before any halt).
 };
 /// Set of TVNIDDebugOptionItem; TVNIDEX's default is {dioHaltOnError}.
 using TVNIDDebugOption = TSet<TVNIDDebugOptionItem>;
 
-/// Thrown by the input unit's checks with dioExceptOnError; what() is the failure's text.
+/// Thrown by the input unit's checks with dioExceptOnError; what() is the failure's text as the
+/// log has it, English() its English text when the check gave one.
 class EVNID : public Exception {
  public:
   /// Takes the message text.
@@ -53,7 +55,7 @@ void InputDebugLog(std::string_view Msg);
 
 /// InputDebugLog in both languages: records English as the last error (VornGetError) whatever the
 /// switches, writes Japanese to the log when DebugMessage is on, and raises EVNID with the Japanese
-/// text, as the one-language form does, when ExceptOnError is on.
+/// text, as the one-language form does, and the English one beside it when ExceptOnError is on.
 void InputDebugLog(std::string_view Japanese, std::string_view English);
 
 /// Twin of CheckResult for device results, through InputDebugLog.

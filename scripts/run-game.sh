@@ -4,7 +4,7 @@
 # With a usable display (X with $DISPLAY answering, or Wayland) the game runs in the
 # foreground until its window is closed. Without one, it runs under a virtual X server for a
 # few seconds, a PNG screenshot of its window is saved and its path printed, the game is ended
-# with SIGTERM and must exit with 0.
+# with SIGTERM and must exit with 143 (128 + SIGTERM, after its orderly end).
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -49,7 +49,7 @@ headless() {
   kill -TERM "$pid"
   local status=0
   wait "$pid" || status=$?
-  if [ "$status" -ne 0 ]; then
+  if [ "$status" -ne 143 ]; then
     echo "run-game: the game exited with $status after SIGTERM" >&2
     return 1
   fi

@@ -26,7 +26,7 @@ constexpr const char* kNoDC = "ColorMatchに失敗しました、サーフェス
 // False when no context could be had (reported through CheckResult).
 bool DrawAtOrigin(IDirectDrawSurface7* surface, COLORREF color, COLORREF* previous) {
   HDC dc = nullptr;
-  if (CheckResult(surface->GetDC(&dc), kNoDC) != DD_OK) return false;
+  if (CheckResult(surface->GetDC(&dc), kNoDC, "ColorMatch: cannot get the surface's device context") != DD_OK) return false;
   if (previous) *previous = GetPixel(dc, 0, 0);
   SetPixel(dc, 0, 0, color);
   surface->ReleaseDC(dc);
@@ -48,7 +48,7 @@ DWORD TVornGenSurface::ColorMatch(TColor Color) {
   // a lock of the whole surface would count as drawing on all of it.
   RECT origin{0, 0, 1, 1};
   if (CheckResult(FSurface->Lock(&origin, &desc, DDLOCK_WAIT | DDLOCK_READONLY, nullptr),
-                  "ColorMatchに失敗しました、サーフェスがロックできません") == DD_OK) {
+                  "ColorMatchに失敗しました、サーフェスがロックできません", "ColorMatch: cannot lock the surface") == DD_OK) {
     // The low dwRGBBitCount bits of the first word: only the bytes of one pixel are read, so a
     // surface narrower than four bytes is not read past its end.
     const DWORD bits = desc.ddpfPixelFormat.dwRGBBitCount;

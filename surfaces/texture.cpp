@@ -7,6 +7,7 @@
 namespace {
 
 constexpr const char* kTextureFailed = "テクスチャ用サーフェスを作れませんでした";
+constexpr const char* kTextureFailedEnglish = "texture: cannot create the texture's surface";
 
 const char* TexturePlacementLine(DWORD caps) {
   if ((caps & DDSCAPS_VIDEOMEMORY) && (caps & DDSCAPS_NONLOCALVIDMEM)) return "テクスチャをノンローカルビデオメモリに配置します";
@@ -43,7 +44,7 @@ void TVornGenSurface::CreateTexture(std::int32_t AWidth, std::int32_t AHeight, D
   // offer: that is reported as a failed creation and the surface stays empty.
   IDirect3DDevice7* device = FOwner->D3DDevice.Get();
   if (!device || !FOwner->DDraw) {
-    CheckResult(DDERR_INVALIDOBJECT, kTextureFailed);
+    CheckResult(DDERR_INVALIDOBJECT, kTextureFailed, kTextureFailedEnglish);
     return;
   }
 
@@ -64,7 +65,9 @@ void TVornGenSurface::CreateTexture(std::int32_t AWidth, std::int32_t AHeight, D
   FDesc.ddpfPixelFormat = search.BestFormat;
   DetailedLog(TexturePlacementLine(FDesc.ddsCaps.dwCaps));
 
-  if (CheckResult(FOwner->DDraw->CreateSurface(&FDesc, FSurface.Put(), nullptr), kTextureFailed) != DD_OK) return;
+  if (CheckResult(FOwner->DDraw->CreateSurface(&FDesc, FSurface.Put(), nullptr), kTextureFailed, kTextureFailedEnglish) !=
+      DD_OK)
+    return;
   DDCOLORKEY key{AColorKey, AColorKey};
   FSurface->SetColorKey(DDCKEY_SRCBLT, &key);  // untested
   RefreshDesc();

@@ -35,13 +35,17 @@ std::int32_t CheckResult(std::int32_t Code, std::string_view Msg) {
   if (Code == 0) return 0;
   const std::string line = WithErrorCode(Msg, Code);
   DebugLog(line);
-  if (vorn::Switches.HaltOnError) HaltWithMessage(0, line);
+  if (vorn::Switches.HaltOnError) HaltWithMessage(VornHaltExitCode, line);
   return Code;
 }
 
 std::int32_t CheckResult(std::int32_t Code, std::string_view Japanese, std::string_view English) {
-  if (Code != 0) VornSetError(WithErrorCode(English, Code));
-  return CheckResult(Code, Japanese);
+  if (Code == 0) return 0;
+  const std::string line = WithErrorCode(Japanese, Code);
+  const std::string english = WithErrorCode(English, Code);
+  DebugLog(line, english);
+  if (vorn::Switches.HaltOnError) HaltWithMessage(VornHaltExitCode, line, english);
+  return Code;
 }
 
 void VornSetLoadErrorOutput(bool On) { loadErrorOutput = On; }

@@ -10,12 +10,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "framework/halt.h"
 #include "framework/log_file.h"
 #include "framework/set.h"
 
 /// Switches of the display unit's log and result check (TVorn::DebugOption).
 enum TVornDebugOptionItem : std::uint8_t {
-  ddoHaltOnError,   ///< A failed platform result ends the program (exit code 0) after it is logged.
+  ddoHaltOnError,   ///< A failed platform result ends the program (VornHaltExitCode) after it is logged.
   ddoDebugMessage,  ///< Write log lines to "vorn.debug".
   ddoDetailedLog    ///< Also write progress lines (needs ddoDebugMessage too).
 };
@@ -50,12 +51,14 @@ void DebugLog(std::string_view Japanese, std::string_view English);
 void DetailedLog(std::string_view Msg);
 
 /// Reports a nonzero Code: logs Msg with "(Error Code(%X))" appended, then ends the program
-/// (exit code 0) when HaltOnError is on; otherwise returns Code. Zero passes silently.
+/// (HaltWithMessage, exit code VornHaltExitCode) when HaltOnError is on; otherwise returns Code.
+/// Zero passes silently.
 /// \return Code, when the program goes on.
 std::int32_t CheckResult(std::int32_t Code, std::string_view Msg);
 
 /// CheckResult with an English text beside the Japanese one: a nonzero Code is also recorded as
-/// the last error, English with the same "(Error Code(%X))" suffix.
+/// the last error, English with the same "(Error Code(%X))" suffix, and a halt says both texts
+/// on standard error.
 /// \return Code, when the program goes on.
 std::int32_t CheckResult(std::int32_t Code, std::string_view Japanese, std::string_view English);
 

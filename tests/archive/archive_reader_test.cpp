@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <random>
 
 #include "archive/hcarc.h"
+#include "framework/last_error.h"
 #include "tests/archive/archive_bytes.h"
 #include "tools/hcarc/archive_writer.h"
 
@@ -107,17 +109,66 @@ TEST_P(ArchiveReader, RoundTripsRandomAndRealDataAtExactlyTheirSize) {
 INSTANTIATE_TEST_SUITE_P(StoredAndPacked, ArchiveReader, testing::Bool(),
                          [](const auto& info) { return info.param ? "Packed" : "Stored"; });
 
-TEST(ArchiveReaderFile, LoadArchiveEntryOpensTheFileAndReportsOpenErrors) {
-  const std::string name = "archive-reader-load.hca";
+// Each failure keeps the message the format fixes and says in English which failure it is, with
+// the archive's and the entry's names, also as the last error.
+TEST(ArchiveReaderFile, LoadArchiveEntrySaysWhichFailureWithBothNames) {
+  const std::string name = "archive-reader-load.hca", folder = "archive-reader-folder.hca", bitmap = "archive-reader-bmp.hca",
+                    damaged = "archive-reader-damaged.hca";
   const Bytes archive = Archive({{"x.bmp", ToBytes("xyz")}}, true);
-  {
-    std::ofstream out(name, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(archive.data()), std::streamsize(archive.size()));
-  }
+  const auto write = [](const std::string& file, const Bytes& bytes) {
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  };
+  write(name, archive);
+  write(bitmap, ReadDataFile("char01.bmp"));
+  write(damaged, Bytes(archive.begin(), archive.begin() + 300));
+  std::filesystem::create_directory(folder);
   EXPECT_EQ(Contents(*LoadArchiveEntry(name, "X.BMP")), ToBytes("xyz"));
-  EXPECT_THROW(LoadArchiveEntry(name, "y.bmp"), EHCAError);
-  std::remove(name.c_str());
-  EXPECT_THROW(LoadArchiveEntry(name, "x.bmp"), EFOpenError);
+
+  enum Kind { Open, Format };
+  const struct {
+    std::string archive;
+    const char* entry;
+    Kind kind;
+    std::string message;  // what() as before, "" when it is English already
+    std::string english;
+  } cases[] = {
+      {"archive-reader-none.hca", "x.bmp", Open, "", "archive \"archive-reader-none.hca\", entry \"x.bmp\": the archive file is not found"},
+      {folder, "x.bmp", Open, "",
+       "archive \"" + folder + "\", entry \"x.bmp\": cannot open the archive file: Cannot open file \"" + folder +
+           "\". Is a directory"},
+      {bitmap, "x.bmp", Format, kNotAnArchive,
+       "archive \"" + bitmap + "\", entry \"x.bmp\": not an archive: bytes 4 to 7 are not the signature \"HCA0\""},
+      {damaged, "x.bmp", Format, "",
+       "archive \"" + damaged + "\", entry \"x.bmp\": Archive: the directory of 1 entries needs 268 bytes, the file holds 44 after its header"},
+      {name, "y.bmp", Format, NotFound("y.bmp"),
+       "archive \"" + name + "\", entry \"y.bmp\": no such entry (names are compared without case)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.archive + " " + c.entry);
+    VornClearError();
+    try {
+      LoadArchiveEntry(c.archive, c.entry);
+      ADD_FAILURE() << "no error";
+    } catch (const Exception& e) {
+      EXPECT_EQ(c.kind == Open, dynamic_cast<const EFOpenError*>(&e) != nullptr);
+      EXPECT_EQ(c.kind == Format, dynamic_cast<const EHCAError*>(&e) != nullptr);
+      if (!c.message.empty()) {
+        EXPECT_EQ(e.Message(), c.message);
+      }
+      EXPECT_EQ(e.English(), c.english);
+      EXPECT_EQ(VornGetError(), c.english);
+    }
+  }
+  // From a stream the entry is named, the archive cannot be.
+  const auto in = StreamOf(archive);
+  try {
+    ReadArchiveEntry(*in, "y.bmp");
+    ADD_FAILURE() << "no error";
+  } catch (const EHCAError& e) {
+    EXPECT_EQ(e.English(), "archive entry \"y.bmp\": no such entry (names are compared without case)");
+  }
+  for (const std::string& file : {name, bitmap, damaged, folder}) std::filesystem::remove(file);
 }
 
 TEST(ArchiveReaderHeader, OnlyTheSignatureMakesAHeader) {

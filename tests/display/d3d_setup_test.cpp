@@ -238,7 +238,7 @@ TEST_P(FaultDeathTest, WithHaltAReportedFailureEndsTheProgramAtItsLineAndOthersN
         StartWithFault(halt);
         std::fprintf(stderr, "the start-up went on\n");
       },
-      ::testing::ExitedWithCode(0), "");
+      ::testing::ExitedWithCode(VornHaltExitCode), "");
   const Lines log = LogMessages();
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log.back(), Cp932(GetParam().lines)[0]);

@@ -190,7 +190,7 @@ TEST_F(DriversDeathTest, AFailedTestCreationWithHaltEndsTheProgram) {
         Vorn().ChangeDisplayMode(true, 640, 480, 32, 0);
         std::fprintf(stderr, "the search went on\n");
       },
-      ::testing::ExitedWithCode(0), "");
+      ::testing::ExitedWithCode(VornHaltExitCode), "");
   // The search stopped at the failure; the orderly halt then released the display.
   const Lines log = LogMessages();
   const Lines wanted = Cp932({ErrorLine("DirectDrawオブジェクトの作成に失敗しました", DDERR_GENERIC),

@@ -3,6 +3,7 @@
 
 #include "framework/exceptions.h"
 #include "framework/form_reader.h"
+#include "framework/last_error.h"
 #include "framework/system_params.h"
 #include "framework/window_api.h"
 #include "framework/wndproc.h"
@@ -179,6 +180,21 @@ TEST_F(StartUpTest, FailedStepWithoutHaltStopsTheSetUpAndLeavesTheDisplayBusyAnd
   SendMessageA(form.Handle(), WM_ACTIVATE, WA_ACTIVE, 0);
   SendMessageA(form.Handle(), WM_PAINT, 0, 0);
   EXPECT_EQ(Journal(), (Lines{"CleanUp", "FormPaint"}));  // busy: no restore
+}
+
+// Without any log, a program still reads what failed, in English, with the platform's code.
+TEST_F(StartUpTest, AFailedStepIsTheLastErrorInEnglishWhateverTheLog) {
+  MakeForm();
+  for (const TVornDebugOption option : {TVornDebugOption{}, TVornDebugOption{ddoDebugMessage}}) {
+    Vorn().SetDebugOption(option);
+    VornClearError();
+    adapter_->Faults().FailCall("SetCooperativeLevel", 1, DDERR_GENERIC);
+    Vorn().ChangeDisplayMode(false, 320, 240, 0, 0);
+    EXPECT_STREQ(VornGetError(), "display: cannot set the cooperative level(Error Code(80004005))") << option.Bits();
+  }
+  adapter_->Faults().FailCall("CreateClipper", 1, DDERR_OUTOFMEMORY);
+  Vorn().ChangeDisplayMode(false, 320, 240, 0, 0);
+  EXPECT_STREQ(VornGetError(), "display: cannot create the clipper(Error Code(8007000E))");
 }
 
 TEST_F(StartUpTest, ReleaseBeforeStartUpWritesAndReleasesNothingAndTheScreenSaverComesBack) {

@@ -270,7 +270,7 @@ TEST_F(RegistryDeathTest, BothRebuildAttemptsFailingHaltTheProgramUnderTheHaltOp
         std::fprintf(stderr, "rebuild returned\n");
         std::exit(3);
       },
-      ::testing::ExitedWithCode(0), "");
+      ::testing::ExitedWithCode(VornHaltExitCode), "");
   // The child's log says where it stopped (the orderly halt then releases the display).
   const Lines messages = LogMessages();
   const auto failed = std::ranges::find(messages, Cp932({"サーフェスを作れませんでした(Error Code(8007000E))"})[0]);

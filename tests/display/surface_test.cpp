@@ -126,7 +126,7 @@ TEST_F(SurfaceDeathTest, FailedCreationHaltsTheProgramUnderTheHaltOption) {
         Make(8, 8);
         std::fprintf(stderr, "creation returned\n");
       },
-      ::testing::ExitedWithCode(0), "");
+      ::testing::ExitedWithCode(VornHaltExitCode), "");
 }
 
 TEST_F(SurfaceTest, RegistrationNumbersAreNeverReusedAndReleaseIsChecked) {

@@ -235,7 +235,7 @@ TEST_F(TextureDeathTest, ARefusedTextureHaltsUnderTheHaltOption) {
         Make("RGB565");
         std::fprintf(stderr, "creation returned\n");
       },
-      ::testing::ExitedWithCode(0), "");
+      ::testing::ExitedWithCode(VornHaltExitCode), "");
 }
 
 }  // namespace

@@ -45,13 +45,13 @@ start_game_on_sample_data() {
   wait_view 80 0 15
 }
 
-# Ends the game with SIGTERM; it must exit with 0.
+# Ends the game with SIGTERM; it must exit with 143 (128 + SIGTERM) after its orderly end.
 end_game() {
   kill -TERM "$game_pid"
   local status=0
   wait "$game_pid" || status=$?
   game_pid=""
-  [ "$status" -eq 0 ] || fail "exit code $status after SIGTERM, not 0"
+  [ "$status" -eq 143 ] || fail "exit code $status after SIGTERM, not 143"
 }
 
 work="$(mktemp -d)"

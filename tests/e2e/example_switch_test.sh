@@ -73,5 +73,5 @@ kill -TERM "$pid"
 status=0
 wait "$pid" || status=$?
 pid=""
-[ "$status" -eq 0 ] || fail "exit code $status after SIGTERM, not 0"
+[ "$status" -eq 143 ] || fail "exit code $status after SIGTERM, not 143"
 echo "1 passed, 0 failed"

@@ -2,7 +2,7 @@
 # Runs under a virtual X server from the repository root: the game's window destroyed by
 # another client ends the game as a close does (exit code 0); the game's connection to the X
 # server killed ends it with one line on standard error and a non-zero code; a SIGTERM during
-# start-up still ends it with 0.
+# start-up still ends it in order, with 143 (128 + SIGTERM).
 set -uo pipefail
 source "$(dirname "$0")/e2e_lib.sh"
 destroy="${E2E_DESTROY_WINDOW:?the path of e2e_destroy_window}"
@@ -52,7 +52,7 @@ for _ in 1 2 3; do
   catches_term || fail "the game did not install its SIGTERM handler within 10 s"
   kill -TERM "$game_pid"
   wait_end "a SIGTERM during start-up"
-  [ "$status" -eq 0 ] || fail "exit code $status after a SIGTERM during start-up, not 0"
+  [ "$status" -eq 143 ] || fail "exit code $status after a SIGTERM during start-up, not 143"
 done
-echo "ok: SIGTERM during start-up: exit code 0"
+echo "ok: SIGTERM during start-up: exit code 143"
 echo "1 passed, 0 failed"

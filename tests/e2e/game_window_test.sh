@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs under a virtual X server: the game shows one window named "GAME TEST" with a 640 x 480 client
-# area at 192, 107, keeps running, and ends with exit code 0 on SIGTERM.
+# area at 192, 107, keeps running, and ends with exit code 143 (128 + SIGTERM) on SIGTERM.
 set -uo pipefail
 game="$1"
 fail() { echo "FAIL: $*" >&2; kill -KILL "$pid" 2>/dev/null; exit 1; }
@@ -26,5 +26,5 @@ kill -0 "$pid" 2>/dev/null || fail "the game did not keep running"
 kill -TERM "$pid"
 status=0
 wait "$pid" || status=$?
-[ "$status" -eq 0 ] || { echo "FAIL: exit code $status after SIGTERM, not 0" >&2; exit 1; }
+[ "$status" -eq 143 ] || { echo "FAIL: exit code $status after SIGTERM, not 143" >&2; exit 1; }
 echo "1 passed, 0 failed"

@@ -53,6 +53,8 @@ class TOrderForm : public TForm {
 
   TRecorder* Rec1 = nullptr;
   TTimer* Rec2 = nullptr;  // a field whose type does not fit a TRecorder
+  TRecorder* Rec3 = nullptr;
+  TRecorder* R = nullptr;
   TObject* fired = nullptr;
   int paired = 0;
 };
@@ -90,6 +92,8 @@ end
                    "order.dfm")
       .Field("Rec1", &TOrderForm::Rec1)
       .Field("Rec2", &TOrderForm::Rec2)
+      .Field("Rec3", &TOrderForm::Rec3)
+      .Field("R", &TOrderForm::R)
       .Method("FormCreate", &TOrderForm::FormCreate)
       .Method("Fire", &TOrderForm::Fire)
       .Method("Pair", &TOrderForm::Pair);
@@ -244,6 +248,26 @@ TEST(FormReader, FieldOfAnotherTypeIsAnError) {
   }
   EXPECT_EQ(form->ComponentCount(), 1);  // made before the error, freed with the form
   form->Free();
+}
+
+// The mistake that used to surface as a null pointer in the form's own code, far from the cause.
+TEST(FormReader, AComponentWithoutItsFieldIsAnErrorOnAClassThatPublishesFields) {
+  auto* form = CreateComponent<TOrderForm>(nullptr);
+  form->DestroyComponents();
+  try {
+    ReadRootComponent(*form, "object OrderForm: TOrderForm\n  Caption = 'x'\n  object Input1: TTimer\n  end\nend\n", "u.dfm");
+    FAIL();
+  } catch (const EReadError& e) {
+    EXPECT_EQ(e.Message(),
+              "u.dfm(3): component Input1 (TTimer) has no field in TOrderForm's registration; add "
+              ".Field(\"Input1\", &TOrderForm::Input1)");
+  }
+  form->Free();
+  // A class that publishes no fields finds its components by name instead.
+  TBareForm bare(nullptr);
+  ReadRootComponent(bare, "object F: TBareForm\n  object Input1: TTimer\n  end\nend\n", "b.dfm");
+  EXPECT_NE(bare.FindComponent("Input1"), nullptr);
+  bare.DestroyComponents();
 }
 
 TEST(FormReader, SetterErrorsNameTheLineAndProperty) {

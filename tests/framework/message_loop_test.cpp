@@ -2,12 +2,14 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <string>
 #include <thread>
 
 #include "framework/application.h"
 #include "framework/exceptions.h"
 #include "framework/form.h"
+#include "framework/last_error.h"
 #include "framework/timer.h"
 #include "tests/support/allocation_counter.h"
 
@@ -140,6 +142,21 @@ TEST_F(LoopTest, AnExceptionInAHandlerGoesToTheApplicationAndTheLoopGoesOn) {
   EXPECT_EQ(caught, "bad tick");
 }
 
+TEST_F(LoopTest, AnExceptionInAHandlerIsTheLastErrorInEnglish) {
+  app.OnException = [](TObject*, const std::exception&) {};
+  VornClearError();
+  timer->SetInterval(1);
+  bool thrown = false;
+  timer->SetOnTimer([&](TObject*) {
+    if (!thrown) {
+      thrown = true;
+      throw Exception("表示できません", "cannot show it");
+    }
+  });
+  ASSERT_TRUE(RunUntil([&] { return thrown; }));
+  EXPECT_STREQ(VornGetError(), "cannot show it");
+}
+
 TEST_F(LoopTest, AnExceptionInOnCreateIsShownAndTheFormIsCreatedAllTheSame) {
   class TFailingForm : public TForm {
    public:
@@ -155,11 +172,20 @@ TEST_F(LoopTest, AnExceptionInOnCreateIsShownAndTheFormIsCreatedAllTheSame) {
   EXPECT_EQ(caught, "Cannot open file \"data/map01.mpd\"");
 }
 
-TEST_F(LoopTest, ATerminationSignalEndsRun) {
+// The loop ends as a close does, then the program ends with 128 + the signal's number, as a
+// shell reports a program the signal ended.
+TEST_F(LoopTest, ATerminationSignalEndsRunAndTheProgramWith128PlusItsNumber) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   timer->SetInterval(20);
-  timer->SetOnTimer([](TObject*) { std::raise(SIGTERM); });
-  app.Run();
-  EXPECT_TRUE(app.Terminated());
+  for (const int signal : {SIGTERM, SIGINT}) {
+    timer->SetOnTimer([signal](TObject*) { std::raise(signal); });
+    EXPECT_EXIT(
+        {
+          app.Run();
+          std::fprintf(stderr, "Run returned\n");
+        },
+        ::testing::ExitedWithCode(128 + signal), "^$");
+  }
 }
 
 }  // namespace

@@ -192,7 +192,7 @@ TEST_P(VnidexInitFailure, EndsTheProgramWithExitCodeZeroWithHaltOnError) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   TVNIDEX* input = MakeInput(false);
   input->SetDebugOption({dioHaltOnError, dioDebugMessage});
-  EXPECT_EXIT(input->Initialize(), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(input->Initialize(), ::testing::ExitedWithCode(VornHaltExitCode), "");
   EXPECT_EQ(LogLines(), std::vector<std::string>{LogLine(1, Reported())});
 }
 

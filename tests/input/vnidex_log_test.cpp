@@ -69,6 +69,7 @@ TEST_F(VnidexLogTest, BilingualFailureRecordsEnglishAndKeepsJapaneseInLogAndExce
     ADD_FAILURE() << "no EVNID";
   } catch (const EVNID& e) {
     EXPECT_EQ(e.Message(), "デバイス(Error Code(3))");
+    EXPECT_EQ(e.English(), "device(Error Code(3))");
   }
   EXPECT_STREQ(VornGetError(), "device(Error Code(3))");
   EXPECT_EQ(Lines(), std::vector<std::string>{"debug#00001 ... \x83\x66\x83\x6F\x83\x43\x83\x58(Error Code(3))"});  // CP932
@@ -83,10 +84,12 @@ TEST_F(VnidexLogTest, InputDebugLogRaisesEvenWhenNothingIsWritten) {
   EXPECT_EQ(vorn::vnidex::LogFile.FLogCounter, 0);
 }
 
-TEST_F(VnidexLogTest, FailureWithHaltEndsTheProgramWithExitCodeZero) {
+TEST_F(VnidexLogTest, FailureWithHaltEndsTheProgramWithTheHaltCodeSayingWhyInBothLanguages) {
   ApplyVNIDDebugOption({dioHaltOnError, dioDebugMessage});
-  EXPECT_EXIT(InputCheckResult(9, "bye"), ::testing::ExitedWithCode(0), "vorn: halted: bye\\(Error Code\\(9\\)\\)");
+  EXPECT_EXIT(InputCheckResult(9, "bye"), ::testing::ExitedWithCode(VornHaltExitCode), "vorn: halted: bye\\(Error Code\\(9\\)\\)");
   EXPECT_EQ(Lines(), std::vector<std::string>{"debug#00001 ... bye(Error Code(9))"});
+  EXPECT_EXIT(InputCheckResult(9, "デバイス", "device"), ::testing::ExitedWithCode(VornHaltExitCode),
+              "^vorn: halted: device\\(Error Code\\(9\\)\\)\nvorn: 停止: デバイス\\(Error Code\\(9\\)\\)\n$");
 }
 
 TEST_F(VnidexLogTest, UnitsKeepSeparateFilesAndNumbering) {

@@ -213,7 +213,7 @@ TEST_F(BitmapLoaderTest, ARefusedBitCountEndsTheProgramWhenHalting) {
   f.bitCount = 4;
   auto s = Surface(4, 2, PixelLayout::RGB565);
   vorn::Switches.HaltOnError = true;
-  EXPECT_EXIT(Load(*s, f.Bytes()), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(Load(*s, f.Bytes()), ::testing::ExitedWithCode(VornHaltExitCode), "");
   EXPECT_EQ(Messages(), Cp932({WithErrorCode(kBitCountError, 1)}));
 }
 

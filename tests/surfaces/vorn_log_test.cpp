@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 
 #include "framework/exceptions.h"
 #include "framework/last_error.h"
@@ -121,31 +124,114 @@ TEST_F(VornLogTest, FailureWithoutOptionsWritesNothing) {
   EXPECT_EQ(vorn::LogFile.FLogCounter, 0);
 }
 
-TEST_F(VornLogTest, FailureWithHaltEndsTheProgramWithExitCodeZero) {
+TEST_F(VornLogTest, FailureWithHaltEndsTheProgramWithTheHaltCode) {
   ApplyVornDebugOption({ddoHaltOnError});
   // The reason reaches standard error whether or not the log records it.
-  EXPECT_EXIT(CheckResult(5, "halt quietly"), ::testing::ExitedWithCode(0),
+  EXPECT_EXIT(CheckResult(5, "halt quietly"), ::testing::ExitedWithCode(VornHaltExitCode),
               "vorn: halted: halt quietly\\(Error Code\\(5\\)\\)\n");
   EXPECT_TRUE(Lines().empty());
 
   ApplyVornDebugOption({ddoHaltOnError, ddoDebugMessage});
-  EXPECT_EXIT(CheckResult(5, "halt loudly"), ::testing::ExitedWithCode(0), "vorn: halted: halt loudly");
+  EXPECT_EXIT(CheckResult(5, "halt loudly"), ::testing::ExitedWithCode(VornHaltExitCode), "vorn: halted: halt loudly");
   EXPECT_EQ(Lines(), std::vector<std::string>{"debug#00001 ... halt loudly(Error Code(5))"});
+  // Both texts, English first; the log keeps the Japanese one.
+  EXPECT_EXIT(CheckResult(5, "作れません", "cannot make"), ::testing::ExitedWithCode(VornHaltExitCode),
+              "^vorn: halted: cannot make\\(Error Code\\(5\\)\\)\nvorn: 停止: 作れません\\(Error Code\\(5\\)\\)\n$");
 }
 
-TEST_F(VornLogTest, UnwritableLogRaisesInOutErrorWithoutCountingTheLine) {
-  vorn::LogFile = TDebugLogFile("no-such-directory/vorn.debug");
-  EXPECT_THROW(DebugLog("lost"), EInOutError);
-  EXPECT_EQ(vorn::LogFile.FLogCounter, 0);
+// The executable's folder stands in for an unwritable one by naming a sub-folder it lacks.
+class VornLogPlaceTest : public VornLogTest {
+ protected:
+  void SetUp() override {
+    VornLogTest::SetUp();
+    char pattern[] = "/tmp/vorn-state-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    state_ = pattern;
+    if (const char* old = std::getenv("XDG_STATE_HOME")) oldState_ = old;
+    setenv("XDG_STATE_HOME", state_.c_str(), 1);
+  }
+  void TearDown() override {
+    vorn::LogFile = TDebugLogFile("vorn.debug");  // closes the file before it is removed
+    std::filesystem::remove_all(state_);
+    if (oldState_) setenv("XDG_STATE_HOME", oldState_->c_str(), 1); else unsetenv("XDG_STATE_HOME");
+    VornLogTest::TearDown();
+  }
+  static std::string Program() { return std::filesystem::read_symlink("/proc/self/exe").filename().string(); }
+  std::string state_;
+  std::optional<std::string> oldState_;
+};
+
+TEST_F(VornLogPlaceTest, StateFolderIsXdgStateHomeWhenAbsoluteElseUnderHome) {
+  const std::optional<std::string> home = std::getenv("HOME") ? std::optional<std::string>(std::getenv("HOME")) : std::nullopt;
+  const struct {
+    const char* xdg;
+    const char* home;
+    std::string expected;
+  } cases[] = {
+      {"/s", "/h", "/s/" + Program() + "/"},
+      {"/s/", "/h", "/s/" + Program() + "/"},
+      {"relative", "/h", "/h/.local/state/" + Program() + "/"},  // a relative one is not used
+      {nullptr, "/h", "/h/.local/state/" + Program() + "/"},
+      {nullptr, nullptr, ""},
+  };
+  for (const auto& c : cases) {
+    if (c.xdg) setenv("XDG_STATE_HOME", c.xdg, 1); else unsetenv("XDG_STATE_HOME");
+    if (c.home) setenv("HOME", c.home, 1); else unsetenv("HOME");
+    EXPECT_EQ(StateDirectory(), c.expected) << (c.xdg ? c.xdg : "-") << " " << (c.home ? c.home : "-");
+  }
+  if (home) setenv("HOME", home->c_str(), 1); else unsetenv("HOME");
+}
+
+TEST_F(VornLogPlaceTest, AnUnwritableFolderSendsTheLogToTheStateFolderAndNoPlaceAtAllGoesOnWithout) {
+  ASSERT_EQ(StateDirectory(), state_ + "/" + Program() + "/");
+  std::filesystem::create_directories(StateDirectory() + "sub");
+  vorn::LogFile = TDebugLogFile("sub/vorn.debug");
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(vorn::LogFile.WriteLine("one"));
+  EXPECT_TRUE(vorn::LogFile.WriteLine("two"));
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(vorn::LogFile.Path(), StateDirectory() + "sub/vorn.debug");
+  EXPECT_EQ(said.rfind("vorn: the debug log sub/vorn.debug is written to " + vorn::LogFile.Path() + " (", 0), 0u) << said;
+  EXPECT_NE(said.find(ExecutableDirectory() + "sub/vorn.debug: No such file or directory"), std::string::npos) << said;
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"debug#00001 ... one", "debug#00002 ... two"}));
+
+  // Nowhere to write: said once, the program goes on, lines are still counted for the sink.
+  vorn::LogFile = TDebugLogFile("nowhere/vorn.debug");
   ApplyVornDebugOption({ddoDebugMessage});
-  EXPECT_THROW(CheckResult(1, "lost"), EInOutError);
+  ::testing::internal::CaptureStderr();
+  DebugLog("lost");
+  EXPECT_EQ(CheckResult(1, "lost too"), 1);
+  const std::string once = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(once.rfind("vorn: cannot write the debug log nowhere/vorn.debug (", 0), 0u) << once;
+  EXPECT_NE(once.find("; the program goes on without it\n"), std::string::npos) << once;
+  EXPECT_EQ(once.find('\n'), once.size() - 1) << once;
+  EXPECT_EQ(vorn::LogFile.FLogCounter, 2);
 }
 
-TEST_F(VornLogTest, LogDeletedDuringTheRunRaisesOnTheNextLine) {
+TEST_F(VornLogTest, ASecondInstanceWritesASecondFileAndLeavesTheFirstAlone) {
+  DebugLog("first instance");
+  // A second open of the same log stands in for a second program: the lock is per open file.
+  TDebugLogFile second(std::string("vorn-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".debug");
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(second.WriteLine("second instance"));
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  const std::string secondPath = ExecutableDirectory() + "vorn-" +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-2.debug";
+  EXPECT_EQ(second.Path(), secondPath);
+  EXPECT_NE(said.find("is written to " + secondPath + " (" + vorn::LogFile.Path() + ": in use by another instance)"),
+            std::string::npos)
+      << said;
+  DebugLog("first again");
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"debug#00001 ... first instance", "debug#00002 ... first again"}));
+  EXPECT_EQ(ReadLogLines(secondPath), std::vector<std::string>{"debug#00001 ... second instance"});
+  std::remove(secondPath.c_str());
+}
+
+TEST_F(VornLogTest, LogDeletedDuringTheRunIsMadeAgainAndNumberingGoesOn) {
   DebugLog("first");
   std::remove(vorn::LogFile.Path().c_str());
-  EXPECT_THROW(DebugLog("second"), EInOutError);
-  EXPECT_EQ(vorn::LogFile.FLogCounter, 1);
+  DebugLog("second");
+  EXPECT_EQ(Lines(), std::vector<std::string>{"debug#00002 ... second"});
 }
 
 TEST_F(VornLogTest, SinkGetsEachWrittenLineInUtf8AndCanBeRemoved) {
