@@ -1,0 +1,146 @@
+// Straight (unstretched, unmirrored across) blends in vectors, written once over an instruction
+// set's operations. Like blit_vector_routines.h, a file includes this only inside its
+// instruction-set region and after all other headers, and names its operations after its set.
+//
+// A vector holds V::kPixels pixels widened to 32-bit lanes of 8-bit channels (alpha or unused
+// bits, red, green, blue from the top byte down), whatever their layout; channels blend in
+// 16-bit lanes and are narrowed back into the destination's layout. Rows end with BlendRow, a
+// pixel at a time. Stretched and mirrored-across blends stay with the portable routines.
+//
+// V supplies, over its register type Reg (kPixels 32-bit lanes):
+//   Splat(v), Load<Bpp>(p), Store<Bpp>(p, r) (pixels of Bpp = 2 or 4 bytes, zero-extended);
+//   And, Or, AndNot(a, b) = ~a & b, Sub32, Shl32<n>, Shr32<n>, Eq32, LessEqualU32;
+//   Select(mask, ifSet, ifClear), AllSet(mask), AnySet(mask);
+//   UnpackLo8/UnpackHi8 (bytes of each half of a 128-bit lane into 16-bit lanes), PackUs16
+//   (their inverse), Mul16, Add16, Shr16<n>.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/blit/blit_alpha.h"
+
+namespace vorn::plat::blit_detail {
+
+// The channel of Mask widened to 8 bits at bit To of the lane.
+template <class V, DWORD Mask, int To>
+typename V::Reg WidenLane(typename V::Reg raw) {
+  constexpr MaskRun run = Channel<Mask>::kRun;
+  const auto v = V::And(V::template Shr32<run.shift>(raw), V::Splat((DWORD{1} << run.bits) - 1));
+  if constexpr (run.bits == 1) return V::template Shl32<To>(V::Sub32(V::template Shl32<8>(v), v));
+  else return V::template Shl32<To>(V::Or(V::template Shl32<8 - run.bits>(v), V::template Shr32<2 * run.bits - 8>(v)));
+}
+
+// The 8-bit channel at bit From of the lane narrowed into the place of Mask.
+template <class V, DWORD Mask, int From>
+typename V::Reg NarrowLane(typename V::Reg v) {
+  constexpr MaskRun run = Channel<Mask>::kRun;
+  constexpr int top = From + 8 - run.bits;  // where the bits that are kept start
+  if constexpr (top >= run.shift) return V::And(V::template Shr32<top - run.shift>(v), V::Splat(Mask));
+  else return V::And(V::template Shl32<run.shift - top>(v), V::Splat(Mask));
+}
+
+template <class V, PixelLayout L>
+typename V::Reg ToLanes(typename V::Reg raw) {
+  constexpr LayoutInfo i = Info(L);
+  if constexpr (i.bytesPerPixel == 4) {
+    return raw;  // 8-bit channels in place already
+  } else {
+    const auto rgb = V::Or(V::Or(WidenLane<V, i.rMask, 16>(raw), WidenLane<V, i.gMask, 8>(raw)),
+                           WidenLane<V, i.bMask, 0>(raw));
+    if constexpr (i.aMask != 0) return V::Or(rgb, WidenLane<V, i.aMask, 24>(raw));
+    else return rgb;
+  }
+}
+
+// Unused bits come out zero.
+template <class V, PixelLayout L>
+typename V::Reg FromLanes(typename V::Reg v) {
+  constexpr LayoutInfo i = Info(L);
+  if constexpr (i.bytesPerPixel == 4) {
+    return i.aMask != 0 ? v : V::And(v, V::Splat(0x00FFFFFF));
+  } else {
+    const auto rgb = V::Or(V::Or(NarrowLane<V, i.rMask, 16>(v), NarrowLane<V, i.gMask, 8>(v)),
+                           NarrowLane<V, i.bMask, 0>(v));
+    if constexpr (i.aMask != 0) return V::Or(rgb, NarrowLane<V, i.aMask, 24>(v));
+    else return rgb;
+  }
+}
+
+// Div255 in every 16-bit lane.
+template <class V>
+typename V::Reg Div255Lanes(typename V::Reg x) {
+  x = V::Add16(x, V::Splat(0x00800080));
+  return V::template Shr16<8>(V::Add16(x, V::template Shr16<8>(x)));
+}
+
+// Every channel (s * a + d * (255 - a) + 127) / 255, a (0..255) in each lane's low byte.
+template <class V>
+typename V::Reg MixLanes(typename V::Reg s, typename V::Reg d, typename V::Reg a) {
+  auto a4 = V::Or(a, V::template Shl32<8>(a));
+  a4 = V::Or(a4, V::template Shl32<16>(a4));
+  const auto na4 = V::AndNot(a4, V::Splat(0xFFFFFFFF));  // 255 - a in every byte
+  const auto half = [](auto sh, auto dh, auto ah, auto nah) {
+    return Div255Lanes<V>(V::Add16(V::Mul16(sh, ah), V::Mul16(dh, nah)));
+  };
+  return V::PackUs16(half(V::UnpackLo8(s), V::UnpackLo8(d), V::UnpackLo8(a4), V::UnpackLo8(na4)),
+                     half(V::UnpackHi8(s), V::UnpackHi8(d), V::UnpackHi8(a4), V::UnpackHi8(na4)));
+}
+
+template <class V, PixelLayout Src, PixelLayout Dst, bool PixelAlpha>
+void BlendRowVector(BYTE* dst, const BYTE* src, LONG count, const BlendSetup& b) {
+  constexpr int kSrcBpp = Info(Src).bytesPerPixel, kDstBpp = Info(Dst).bytesPerPixel;
+  const auto constant = V::Splat(b.constant), opaque = V::Splat(0xFF000000), zero = V::Splat(0),
+             full = V::Splat(255);
+  const auto keyMask = V::Splat(b.key.mask), keyLow = V::Splat(b.key.low), keySpan = V::Splat(b.key.span);
+  LONG k = 0;
+  for (; k + V::kPixels <= count; k += V::kPixels) {
+    const auto raw = V::template Load<kSrcBpp>(src + std::ptrdiff_t(k) * kSrcBpp);
+    const auto s = ToLanes<V, Src>(raw);
+    auto a = constant;
+    if constexpr (PixelAlpha)
+      a = b.constant == 255 ? V::template Shr32<24>(s) : Div255Lanes<V>(V::Mul16(V::template Shr32<24>(s), constant));
+    // A keyed pixel weighs nothing.
+    a = V::AndNot(V::LessEqualU32(V::Sub32(V::And(raw, keyMask), keyLow), keySpan), a);
+    const auto clear = V::Eq32(a, zero);
+    if (V::AllSet(clear)) continue;
+    BYTE* d = dst + std::ptrdiff_t(k) * kDstBpp;
+    // The source counts as opaque in the alpha channel: that gives the destination's new alpha.
+    const auto over = V::Or(s, opaque);
+    if (V::AllSet(V::Eq32(a, full))) {
+      V::template Store<kDstBpp>(d, FromLanes<V, Dst>(over));
+      continue;
+    }
+    const auto old = V::template Load<kDstBpp>(d);
+    const auto out = FromLanes<V, Dst>(MixLanes<V>(over, ToLanes<V, Dst>(old), a));
+    V::template Store<kDstBpp>(d, V::AnySet(clear) ? V::Select(clear, old, out) : out);
+  }
+  BlendRow<Src, Dst, PixelAlpha>(dst + std::ptrdiff_t(k) * kDstBpp, src + std::ptrdiff_t(k) * kSrcBpp, count - k, b);
+}
+
+template <class V, PixelLayout Src, PixelLayout Dst, bool PixelAlpha>
+void BlendBlitVector(const PixelBuffer& dst, const PixelBuffer& src, const BlitParams& p) {
+  RECT c;
+  if (!Written(p, c)) return;
+  const BlendSetup b = MakeBlend(p, src.layout);
+  const std::ptrdiff_t offset = StraightSourceOffset(p, c, Info(Src).bytesPerPixel);
+  for (Rows r(dst, src, p, c); r.More(); r.Next())
+    BlendRowVector<V, Src, Dst, PixelAlpha>(r.Dst(), r.Src() + offset, c.Width(), b);
+}
+
+template <class V>
+struct VectorBlends {
+  static constexpr bool kMapped = false;
+  template <PixelLayout Src, PixelLayout Dst, bool PixelAlpha>
+  static BlitRoutine For() {
+    return BlendBlitVector<V, Src, Dst, PixelAlpha>;
+  }
+};
+
+// Every layout of 2- and 4-byte pixels; 3-byte ones stay with the portable routines.
+template <class V>
+void AddVectorBlends(RoutineTable& t) {
+  AddBlends<VectorBlends<V>>(t, LayoutList<PixelLayout::RGB565, PixelLayout::RGB555, PixelLayout::ARGB1555,
+                                           PixelLayout::ARGB4444, PixelLayout::XRGB8888, PixelLayout::ARGB8888>{});
+}
+
+}  // namespace vorn::plat::blit_detail
