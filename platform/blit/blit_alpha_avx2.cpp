@@ -51,6 +51,14 @@ struct Avx2Blend {
   static Reg UnpackLo8(Reg a) { return _mm256_unpacklo_epi8(a, _mm256_setzero_si256()); }
   static Reg UnpackHi8(Reg a) { return _mm256_unpackhi_epi8(a, _mm256_setzero_si256()); }
   static Reg PackUs16(Reg lo, Reg hi) { return _mm256_packus_epi16(lo, hi); }
+  static Reg WeightsLo(Reg a) {
+    return _mm256_shuffle_epi8(a, _mm256_setr_epi8(0, -1, 0, -1, 0, -1, 0, -1, 4, -1, 4, -1, 4, -1, 4, -1, 0, -1, 0, -1, 0,
+                                                   -1, 0, -1, 4, -1, 4, -1, 4, -1, 4, -1));
+  }
+  static Reg WeightsHi(Reg a) {
+    return _mm256_shuffle_epi8(a, _mm256_setr_epi8(8, -1, 8, -1, 8, -1, 8, -1, 12, -1, 12, -1, 12, -1, 12, -1, 8, -1, 8,
+                                                   -1, 8, -1, 8, -1, 12, -1, 12, -1, 12, -1, 12, -1));
+  }
   static Reg Mul16(Reg a, Reg b) { return _mm256_mullo_epi16(a, b); }
   static Reg Add16(Reg a, Reg b) { return _mm256_add_epi16(a, b); }
   template <int N>

@@ -57,6 +57,10 @@ struct Sse2Blend {
   static Reg UnpackLo8(Reg a) { return _mm_unpacklo_epi8(a, _mm_setzero_si128()); }
   static Reg UnpackHi8(Reg a) { return _mm_unpackhi_epi8(a, _mm_setzero_si128()); }
   static Reg PackUs16(Reg lo, Reg hi) { return _mm_packus_epi16(lo, hi); }
+  static Reg WeightsLo(Reg a) { return Spread(UnpackLo8(a)); }
+  static Reg WeightsHi(Reg a) { return Spread(UnpackHi8(a)); }
+  // 16-bit lanes 0 and 4 across their four.
+  static Reg Spread(Reg w) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(w, 0), 0); }
   static Reg Mul16(Reg a, Reg b) { return _mm_mullo_epi16(a, b); }
   static Reg Add16(Reg a, Reg b) { return _mm_add_epi16(a, b); }
   template <int N>

@@ -12,7 +12,9 @@
 //   And, Or, AndNot(a, b) = ~a & b, Sub32, Shl32<n>, Shr32<n>, Eq32, LessEqualU32;
 //   Select(mask, ifSet, ifClear), AllSet(mask), AnySet(mask);
 //   UnpackLo8/UnpackHi8 (bytes of each half of a 128-bit lane into 16-bit lanes), PackUs16
-//   (their inverse), Mul16, Add16, Shr16<n>.
+//   (their inverse), Mul16, Add16, Shr16<n>;
+//   WeightsLo/WeightsHi(a): each lane's low byte in the four 16-bit lanes UnpackLo8/UnpackHi8
+//   give that lane's channels.
 #pragma once
 
 #include <cstddef>
@@ -23,7 +25,7 @@ namespace vorn::plat::blit_detail {
 
 // The channel of Mask widened to 8 bits at bit To of the lane.
 template <class V, DWORD Mask, int To>
-typename V::Reg WidenLane(typename V::Reg raw) {
+[[gnu::always_inline]] inline typename V::Reg WidenLane(typename V::Reg raw) {
   constexpr MaskRun run = Channel<Mask>::kRun;
   const auto v = V::And(V::template Shr32<run.shift>(raw), V::Splat((DWORD{1} << run.bits) - 1));
   if constexpr (run.bits == 1) return V::template Shl32<To>(V::Sub32(V::template Shl32<8>(v), v));
@@ -32,7 +34,7 @@ typename V::Reg WidenLane(typename V::Reg raw) {
 
 // The 8-bit channel at bit From of the lane narrowed into the place of Mask.
 template <class V, DWORD Mask, int From>
-typename V::Reg NarrowLane(typename V::Reg v) {
+[[gnu::always_inline]] inline typename V::Reg NarrowLane(typename V::Reg v) {
   constexpr MaskRun run = Channel<Mask>::kRun;
   constexpr int top = From + 8 - run.bits;  // where the bits that are kept start
   if constexpr (top >= run.shift) return V::And(V::template Shr32<top - run.shift>(v), V::Splat(Mask));
@@ -40,7 +42,7 @@ typename V::Reg NarrowLane(typename V::Reg v) {
 }
 
 template <class V, PixelLayout L>
-typename V::Reg ToLanes(typename V::Reg raw) {
+[[gnu::always_inline]] inline typename V::Reg ToLanes(typename V::Reg raw) {
   constexpr LayoutInfo i = Info(L);
   if constexpr (i.bytesPerPixel == 4) {
     return raw;  // 8-bit channels in place already
@@ -54,7 +56,7 @@ typename V::Reg ToLanes(typename V::Reg raw) {
 
 // Unused bits come out zero.
 template <class V, PixelLayout L>
-typename V::Reg FromLanes(typename V::Reg v) {
+[[gnu::always_inline]] inline typename V::Reg FromLanes(typename V::Reg v) {
   constexpr LayoutInfo i = Info(L);
   if constexpr (i.bytesPerPixel == 4) {
     return i.aMask != 0 ? v : V::And(v, V::Splat(0x00FFFFFF));
@@ -68,25 +70,23 @@ typename V::Reg FromLanes(typename V::Reg v) {
 
 // Div255 in every 16-bit lane.
 template <class V>
-typename V::Reg Div255Lanes(typename V::Reg x) {
+[[gnu::always_inline]] inline typename V::Reg Div255Lanes(typename V::Reg x) {
   x = V::Add16(x, V::Splat(0x00800080));
   return V::template Shr16<8>(V::Add16(x, V::template Shr16<8>(x)));
 }
 
 // Every channel (s * a + d * (255 - a) + 127) / 255, a (0..255) in each lane's low byte.
 template <class V>
-typename V::Reg MixLanes(typename V::Reg s, typename V::Reg d, typename V::Reg a) {
-  auto a4 = V::Or(a, V::template Shl32<8>(a));
-  a4 = V::Or(a4, V::template Shl32<16>(a4));
-  const auto na4 = V::AndNot(a4, V::Splat(0xFFFFFFFF));  // 255 - a in every byte
-  const auto half = [](auto sh, auto dh, auto ah, auto nah) {
+[[gnu::always_inline]] inline typename V::Reg MixLanes(typename V::Reg s, typename V::Reg d, typename V::Reg a) {
+  const auto half = [](auto sh, auto dh, auto ah) [[gnu::always_inline]] {
+    const auto nah = V::AndNot(ah, V::Splat(0x00FF00FF));  // 255 - a
     return Div255Lanes<V>(V::Add16(V::Mul16(sh, ah), V::Mul16(dh, nah)));
   };
-  return V::PackUs16(half(V::UnpackLo8(s), V::UnpackLo8(d), V::UnpackLo8(a4), V::UnpackLo8(na4)),
-                     half(V::UnpackHi8(s), V::UnpackHi8(d), V::UnpackHi8(a4), V::UnpackHi8(na4)));
+  return V::PackUs16(half(V::UnpackLo8(s), V::UnpackLo8(d), V::WeightsLo(a)),
+                     half(V::UnpackHi8(s), V::UnpackHi8(d), V::WeightsHi(a)));
 }
 
-template <class V, PixelLayout Src, PixelLayout Dst, bool PixelAlpha>
+template <class V, PixelLayout Src, PixelLayout Dst, bool PixelAlpha, bool Keyed>
 void BlendRowVector(BYTE* dst, const BYTE* src, LONG count, const BlendSetup& b) {
   constexpr int kSrcBpp = Info(Src).bytesPerPixel, kDstBpp = Info(Dst).bytesPerPixel;
   const auto constant = V::Splat(b.constant), opaque = V::Splat(0xFF000000), zero = V::Splat(0),
@@ -100,7 +100,7 @@ void BlendRowVector(BYTE* dst, const BYTE* src, LONG count, const BlendSetup& b)
     if constexpr (PixelAlpha)
       a = b.constant == 255 ? V::template Shr32<24>(s) : Div255Lanes<V>(V::Mul16(V::template Shr32<24>(s), constant));
     // A keyed pixel weighs nothing.
-    a = V::AndNot(V::LessEqualU32(V::Sub32(V::And(raw, keyMask), keyLow), keySpan), a);
+    if constexpr (Keyed) a = V::AndNot(V::LessEqualU32(V::Sub32(V::And(raw, keyMask), keyLow), keySpan), a);
     const auto clear = V::Eq32(a, zero);
     if (V::AllSet(clear)) continue;
     BYTE* d = dst + std::ptrdiff_t(k) * kDstBpp;
@@ -123,8 +123,11 @@ void BlendBlitVector(const PixelBuffer& dst, const PixelBuffer& src, const BlitP
   if (!Written(p, c)) return;
   const BlendSetup b = MakeBlend(p, src.layout);
   const std::ptrdiff_t offset = StraightSourceOffset(p, c, Info(Src).bytesPerPixel);
-  for (Rows r(dst, src, p, c); r.More(); r.Next())
-    BlendRowVector<V, Src, Dst, PixelAlpha>(r.Dst(), r.Src() + offset, c.Width(), b);
+  const bool keyed = KeyActive(p, src.layout);
+  for (Rows r(dst, src, p, c); r.More(); r.Next()) {
+    if (keyed) BlendRowVector<V, Src, Dst, PixelAlpha, true>(r.Dst(), r.Src() + offset, c.Width(), b);
+    else BlendRowVector<V, Src, Dst, PixelAlpha, false>(r.Dst(), r.Src() + offset, c.Width(), b);
+  }
 }
 
 template <class V>
