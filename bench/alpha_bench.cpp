@@ -212,7 +212,8 @@ struct Scene {
         const int bpp = mine->format->BytesPerPixel;
         const auto rgb = [&](const SDL_Surface* from, std::array<Uint8, 3>& c) {
           Uint32 v = 0;
-          std::copy_n(static_cast<const BYTE*>(from->pixels) + y * from->pitch + x * bpp, bpp, reinterpret_cast<BYTE*>(&v));
+          const BYTE* at = static_cast<const BYTE*>(from->pixels) + y * from->pitch + x * bpp;
+          std::copy_n(at, bpp, reinterpret_cast<BYTE*>(&v));
           SDL_GetRGB(v, from->format, &c[0], &c[1], &c[2]);
         };
         std::array<Uint8, 3> c1, c2;

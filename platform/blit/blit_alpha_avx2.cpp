@@ -51,18 +51,26 @@ struct Avx2Blend {
   static Reg UnpackLo8(Reg a) { return _mm256_unpacklo_epi8(a, _mm256_setzero_si256()); }
   static Reg UnpackHi8(Reg a) { return _mm256_unpackhi_epi8(a, _mm256_setzero_si256()); }
   static Reg PackUs16(Reg lo, Reg hi) { return _mm256_packus_epi16(lo, hi); }
-  static Reg WeightsLo(Reg a) {
-    return _mm256_shuffle_epi8(a, _mm256_setr_epi8(0, -1, 0, -1, 0, -1, 0, -1, 4, -1, 4, -1, 4, -1, 4, -1, 0, -1, 0, -1, 0,
-                                                   -1, 0, -1, 4, -1, 4, -1, 4, -1, 4, -1));
-  }
-  static Reg WeightsHi(Reg a) {
-    return _mm256_shuffle_epi8(a, _mm256_setr_epi8(8, -1, 8, -1, 8, -1, 8, -1, 12, -1, 12, -1, 12, -1, 12, -1, 8, -1, 8,
-                                                   -1, 8, -1, 8, -1, 12, -1, 12, -1, 12, -1, 12, -1));
+  // Byte 0 of lane 0 (then 1) into the four 16-bit lanes after it, within each 128-bit half.
+  static Reg WeightsLo(Reg a) { return _mm256_shuffle_epi8(a, Spread(0, 4)); }
+  static Reg WeightsHi(Reg a) { return _mm256_shuffle_epi8(a, Spread(8, 12)); }
+  static Reg Spread(char first, char second) {
+    const char z = -1;  // a zero byte
+    const char f = first, s = second;
+    return _mm256_setr_epi8(f, z, f, z, f, z, f, z, s, z, s, z, s, z, s, z,  //
+                            f, z, f, z, f, z, f, z, s, z, s, z, s, z, s, z);
   }
   static Reg Mul16(Reg a, Reg b) { return _mm256_mullo_epi16(a, b); }
   static Reg Add16(Reg a, Reg b) { return _mm256_add_epi16(a, b); }
   template <int N>
   static Reg Shr16(Reg a) { return _mm256_srli_epi16(a, N); }
+  template <int N>
+  static Reg Shl16(Reg a) { return _mm256_slli_epi16(a, N); }
+  static Reg Sub16(Reg a, Reg b) { return _mm256_sub_epi16(a, b); }
+  static Reg Eq16(Reg a, Reg b) { return _mm256_cmpeq_epi16(a, b); }
+  static Reg LessEqualU16(Reg a, Reg b) { return _mm256_cmpeq_epi16(_mm256_min_epu16(a, b), a); }
+  // The pack works within each 128-bit half: put the 64-bit quarters back in order.
+  static Reg Pack32To16(Reg lo, Reg hi) { return _mm256_permute4x64_epi64(_mm256_packus_epi32(lo, hi), 0xD8); }
 };
 
 }  // namespace

@@ -30,8 +30,7 @@ struct Sse2Blend {
     if constexpr (Bpp == 4) {
       _mm_storeu_si128(reinterpret_cast<Reg*>(p), v);
     } else {
-      // No unsigned 32-to-16 pack: sign-extend the low halves so the signed pack keeps them.
-      const Reg s = _mm_srai_epi32(_mm_slli_epi32(v, 16), 16);
+      const Reg s = SignExtend16(v);
       _mm_storel_epi64(reinterpret_cast<Reg*>(p), _mm_packs_epi32(s, s));
     }
   }
@@ -65,6 +64,14 @@ struct Sse2Blend {
   static Reg Add16(Reg a, Reg b) { return _mm_add_epi16(a, b); }
   template <int N>
   static Reg Shr16(Reg a) { return _mm_srli_epi16(a, N); }
+  template <int N>
+  static Reg Shl16(Reg a) { return _mm_slli_epi16(a, N); }
+  static Reg Sub16(Reg a, Reg b) { return _mm_sub_epi16(a, b); }
+  static Reg Eq16(Reg a, Reg b) { return _mm_cmpeq_epi16(a, b); }
+  static Reg LessEqualU16(Reg a, Reg b) { return _mm_cmpeq_epi16(_mm_subs_epu16(a, b), _mm_setzero_si128()); }
+  static Reg Pack32To16(Reg lo, Reg hi) { return _mm_packs_epi32(SignExtend16(lo), SignExtend16(hi)); }
+  // No unsigned 32-to-16 pack: sign-extend the low halves so the signed pack keeps them.
+  static Reg SignExtend16(Reg v) { return _mm_srai_epi32(_mm_slli_epi32(v, 16), 16); }
 };
 
 }  // namespace

@@ -2,10 +2,12 @@
 // set's operations. Like blit_vector_routines.h, a file includes this only inside its
 // instruction-set region and after all other headers, and names its operations after its set.
 //
-// A vector holds V::kPixels pixels widened to 32-bit lanes of 8-bit channels (alpha or unused
-// bits, red, green, blue from the top byte down), whatever their layout; channels blend in
-// 16-bit lanes and are narrowed back into the destination's layout. Rows end with BlendRow, a
-// pixel at a time. Stretched and mirrored-across blends stay with the portable routines.
+// Onto 4-byte pixels a vector holds V::kPixels pixels widened to 32-bit lanes of 8-bit channels
+// (alpha or unused bits, red, green, blue from the top byte down), whatever their layout;
+// channels blend in 16-bit lanes and are narrowed back into the destination's layout. Onto
+// 2-byte pixels, twice as many at once, as planes: one vector of 16-bit lanes per channel, so no
+// pixel is ever widened to 32 bits. Rows end with BlendRow, a pixel at a time. Stretched and
+// mirrored-across blends stay with the portable routines.
 //
 // V supplies, over its register type Reg (kPixels 32-bit lanes):
 //   Splat(v), Load<Bpp>(p), Store<Bpp>(p, r) (pixels of Bpp = 2 or 4 bytes, zero-extended);
@@ -14,7 +16,9 @@
 //   UnpackLo8/UnpackHi8 (bytes of each half of a 128-bit lane into 16-bit lanes), PackUs16
 //   (their inverse), Mul16, Add16, Shr16<n>;
 //   WeightsLo/WeightsHi(a): each lane's low byte in the four 16-bit lanes UnpackLo8/UnpackHi8
-//   give that lane's channels.
+//   give that lane's channels;
+//   Shl16<n>, Sub16, Eq16, LessEqualU16, and Pack32To16(lo, hi): the 2 * kPixels lanes of lo
+//   then hi, each below 0x10000, as 16-bit lanes in order.
 #pragma once
 
 #include <cstddef>
@@ -117,6 +121,115 @@ void BlendRowVector(BYTE* dst, const BYTE* src, LONG count, const BlendSetup& b)
   BlendRow<Src, Dst, PixelAlpha>(dst + std::ptrdiff_t(k) * kDstBpp, src + std::ptrdiff_t(k) * kSrcBpp, count - k, b);
 }
 
+// Planes: 2 * V::kPixels pixels as one vector of 16-bit lanes per channel, each 0..255.
+template <class V>
+struct Planes {
+  typename V::Reg a, r, g, b;
+};
+
+// A 16-bit value twice, for splatting into 16-bit lanes.
+constexpr DWORD Twice(DWORD v) { return v | v << 16; }
+
+template <class V, DWORD Mask>
+[[gnu::always_inline]] inline typename V::Reg WidenPlane(typename V::Reg raw) {
+  constexpr MaskRun run = Channel<Mask>::kRun;
+  const auto v = V::And(V::template Shr16<run.shift>(raw), V::Splat(Twice((DWORD{1} << run.bits) - 1)));
+  if constexpr (run.bits == 1) return V::Sub16(V::template Shl16<8>(v), v);
+  else return V::Or(V::template Shl16<8 - run.bits>(v), V::template Shr16<2 * run.bits - 8>(v));
+}
+
+template <class V, DWORD Mask>
+[[gnu::always_inline]] inline typename V::Reg NarrowPlane(typename V::Reg v) {
+  constexpr MaskRun run = Channel<Mask>::kRun;
+  return V::template Shl16<run.shift>(V::template Shr16<8 - run.bits>(v));
+}
+
+// The planes of 2 * V::kPixels pixels of layout L from p, and the raw key test's mask.
+template <class V, PixelLayout L, bool Keyed>
+[[gnu::always_inline]] inline Planes<V> LoadPlanes(const BYTE* p, const KeyRange& key, typename V::Reg& keyed) {
+  constexpr LayoutInfo i = Info(L);
+  if constexpr (i.bytesPerPixel == 4) {
+    const auto lo = V::template Load<4>(p), hi = V::template Load<4>(p + 4 * V::kPixels);
+    if constexpr (Keyed) {
+      const auto test = [&](auto raw) [[gnu::always_inline]] {
+        const auto t = V::Sub32(V::And(raw, V::Splat(key.mask)), V::Splat(key.low));
+        return V::template Shr32<16>(V::LessEqualU32(t, V::Splat(key.span)));
+      };
+      keyed = V::Pack32To16(test(lo), test(hi));
+    }
+    const auto ff = V::Splat(0xFF);
+    const auto plane = [&](auto shifted) [[gnu::always_inline]] {
+      return V::Pack32To16(V::And(shifted(lo), ff), V::And(shifted(hi), ff));
+    };
+    return {V::Pack32To16(V::template Shr32<24>(lo), V::template Shr32<24>(hi)),
+            plane([](auto x) { return V::template Shr32<16>(x); }),
+            plane([](auto x) { return V::template Shr32<8>(x); }),
+            plane([](auto x) { return x; })};
+  } else {
+    const auto raw = V::template Load<4>(p);  // a whole vector of 16-bit pixels
+    if constexpr (Keyed) {
+      const auto t = V::Sub16(V::And(raw, V::Splat(Twice(key.mask))), V::Splat(Twice(key.low)));
+      keyed = V::LessEqualU16(t, V::Splat(Twice(key.span)));
+    }
+    Planes<V> q{V::Splat(0), WidenPlane<V, i.rMask>(raw), WidenPlane<V, i.gMask>(raw), WidenPlane<V, i.bMask>(raw)};
+    if constexpr (i.aMask != 0) q.a = WidenPlane<V, i.aMask>(raw);
+    return q;
+  }
+}
+
+// Planes as pixels of layout L (2 bytes); unused bits come out zero.
+template <class V, PixelLayout L>
+[[gnu::always_inline]] inline typename V::Reg PackPlanes(const Planes<V>& q) {
+  constexpr LayoutInfo i = Info(L);
+  const auto rgb =
+      V::Or(V::Or(NarrowPlane<V, i.rMask>(q.r), NarrowPlane<V, i.gMask>(q.g)), NarrowPlane<V, i.bMask>(q.b));
+  if constexpr (i.aMask != 0) return V::Or(rgb, NarrowPlane<V, i.aMask>(q.a));
+  else return rgb;
+}
+
+// Onto 2-byte pixels, in planes.
+template <class V, PixelLayout Src, PixelLayout Dst, bool PixelAlpha, bool Keyed>
+void BlendRowPlanes(BYTE* dst, const BYTE* src, LONG count, const BlendSetup& b) {
+  constexpr int kSrcBpp = Info(Src).bytesPerPixel;
+  constexpr LayoutInfo di = Info(Dst);
+  static_assert(di.bytesPerPixel == 2);
+  constexpr LONG kBlock = 2 * V::kPixels;
+  const auto constant = V::Splat(Twice(b.constant)), zero = V::Splat(0), full = V::Splat(Twice(255));
+  LONG k = 0;
+  for (; k + kBlock <= count; k += kBlock) {
+    typename V::Reg keyed = zero;
+    Planes<V> s = LoadPlanes<V, Src, Keyed>(src + std::ptrdiff_t(k) * kSrcBpp, b.key, keyed);
+    auto a = constant;
+    if constexpr (PixelAlpha) a = b.constant == 255 ? s.a : Div255Lanes<V>(V::Mul16(s.a, constant));
+    if constexpr (Keyed) a = V::AndNot(keyed, a);
+    const auto clear = V::Eq16(a, zero);
+    if (V::AllSet(clear)) continue;
+    BYTE* d = dst + std::ptrdiff_t(k) * 2;
+    s.a = full;  // the source counts as opaque in the alpha channel
+    if (V::AllSet(V::Eq16(a, full))) {
+      V::template Store<4>(d, PackPlanes<V, Dst>(s));
+      continue;
+    }
+    const auto old = V::template Load<4>(d);
+    const auto na = V::AndNot(a, full);
+    const auto mix = [&](auto sp, auto dp) [[gnu::always_inline]] {
+      return Div255Lanes<V>(V::Add16(V::Mul16(sp, a), V::Mul16(dp, na)));
+    };
+    Planes<V> out{zero, mix(s.r, WidenPlane<V, di.rMask>(old)), mix(s.g, WidenPlane<V, di.gMask>(old)),
+                  mix(s.b, WidenPlane<V, di.bMask>(old))};
+    if constexpr (di.aMask != 0) out.a = mix(full, WidenPlane<V, di.aMask>(old));
+    const auto packed = PackPlanes<V, Dst>(out);
+    V::template Store<4>(d, V::AnySet(clear) ? V::Select(clear, old, packed) : packed);
+  }
+  BlendRow<Src, Dst, PixelAlpha>(dst + std::ptrdiff_t(k) * 2, src + std::ptrdiff_t(k) * kSrcBpp, count - k, b);
+}
+
+template <class V, PixelLayout Src, PixelLayout Dst, bool PixelAlpha, bool Keyed>
+void BlendRowAny(BYTE* dst, const BYTE* src, LONG count, const BlendSetup& b) {
+  if constexpr (Info(Dst).bytesPerPixel == 2) BlendRowPlanes<V, Src, Dst, PixelAlpha, Keyed>(dst, src, count, b);
+  else BlendRowVector<V, Src, Dst, PixelAlpha, Keyed>(dst, src, count, b);
+}
+
 template <class V, PixelLayout Src, PixelLayout Dst, bool PixelAlpha>
 void BlendBlitVector(const PixelBuffer& dst, const PixelBuffer& src, const BlitParams& p) {
   RECT c;
@@ -125,8 +238,8 @@ void BlendBlitVector(const PixelBuffer& dst, const PixelBuffer& src, const BlitP
   const std::ptrdiff_t offset = StraightSourceOffset(p, c, Info(Src).bytesPerPixel);
   const bool keyed = KeyActive(p, src.layout);
   for (Rows r(dst, src, p, c); r.More(); r.Next()) {
-    if (keyed) BlendRowVector<V, Src, Dst, PixelAlpha, true>(r.Dst(), r.Src() + offset, c.Width(), b);
-    else BlendRowVector<V, Src, Dst, PixelAlpha, false>(r.Dst(), r.Src() + offset, c.Width(), b);
+    if (keyed) BlendRowAny<V, Src, Dst, PixelAlpha, true>(r.Dst(), r.Src() + offset, c.Width(), b);
+    else BlendRowAny<V, Src, Dst, PixelAlpha, false>(r.Dst(), r.Src() + offset, c.Width(), b);
   }
 }
 
