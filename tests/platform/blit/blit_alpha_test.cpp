@@ -13,7 +13,6 @@
 namespace vorn::plat {
 namespace {
 
-using test::FirstDifference;
 using test::Geometry;
 using test::kAllLayouts;
 using test::kGeometries;
@@ -193,10 +192,7 @@ TEST_P(FastBlends, DrawExactlyWhatTheGenericRoutineDraws) {
             p.alphaSrc = w.pixelAlpha;
             p.alphaConst = w.constant;
             p.constAlpha = w.constAlpha;
-            TestImage expected = start, actual = start;
-            BlitGeneric(expected.Buffer(), src.Buffer(), p);
-            SelectBlit(from, to, p, isa)(actual.Buffer(), src.Buffer(), p);
-            ASSERT_EQ(FirstDifference(expected, actual), "");
+            ASSERT_EQ(test::DifferenceFromGeneric(src, start, p, isa), "");
           }
         }
       }

@@ -56,6 +56,16 @@ inline std::string FirstDifference(const TestImage& a, const TestImage& b) {
   return "";
 }
 
+// Where the isa's routine for p draws other bytes than the generic routine, from src onto the
+// same start ("" where they agree).
+inline std::string DifferenceFromGeneric(const TestImage& src, const TestImage& start, const BlitParams& p,
+                                         BlitIsa isa) {
+  TestImage expected = start, actual = start;
+  BlitGeneric(expected.Buffer(), src.Buffer(), p);
+  SelectBlit(src.Buffer().layout, start.Buffer().layout, p, isa)(actual.Buffer(), src.Buffer(), p);
+  return FirstDifference(expected, actual);
+}
+
 inline constexpr BlitIsa kAllIsas[] = {BlitIsa::Portable, BlitIsa::SSE2, BlitIsa::AVX2};
 
 inline std::string IsaName(BlitIsa isa) {

@@ -50,13 +50,10 @@ TEST_P(FastRoutines, DrawExactlyWhatTheGenericRoutineDraws) {
                                           << k.name);
         TestImage src(from, g.srcW, g.srcH);
         src.Randomize(17, {0x0F0F0F0F, 0x3C3C3C3C, 0xF81F});
-        TestImage expected(to, g.dstW, g.dstH);
-        expected.Randomize(29);
-        TestImage actual = expected;
+        TestImage start(to, g.dstW, g.dstH);
+        start.Randomize(29);
         const BlitParams p{g.src, g.dst, g.clip, k.on, k.low, k.high, g.mirrorLeftRight, g.mirrorUpDown};
-        BlitGeneric(expected.Buffer(), src.Buffer(), p);
-        SelectBlit(from, to, p, isa)(actual.Buffer(), src.Buffer(), p);
-        EXPECT_EQ(FirstDifference(expected, actual), "");
+        EXPECT_EQ(test::DifferenceFromGeneric(src, start, p, isa), "");
       }
 }
 
