@@ -8,8 +8,10 @@
 // each sprite is neither transparent nor opaque. The back buffer starts as a gradient and is
 // not cleared between frames: only the blending is timed.
 //
-// SDL rounds its blends its own way, so the two pictures may differ by a step per channel; the
-// line before the timings says by how much after one frame from the same start.
+// SDL rounds its blends its own way (ours is exact: the tests hold it to the generic routine),
+// so the pictures differ by a few steps per channel, and more where sprites pile up; the lines
+// before the timings say by how much after one frame from the same start, for one sprite and
+// for all of them.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -20,6 +22,7 @@
 #include <cstdlib>
 #include <memory>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -182,27 +185,28 @@ struct Scene {
     ours = theirs = Sprites();
   }
 
-  void OursFrame() {
+  // A frame of the first n sprites.
+  void OursFrame(int n = kSprites) {
     ours.Move();
-    for (const Sprites::Sprite& s : ours.all) {
+    for (const Sprites::Sprite& s : std::span(ours.all).first(std::size_t(n))) {
       RECT from{s.frame * kSize, 0, (s.frame + 1) * kSize, kSize}, to{s.x, s.y, s.x + kSize, s.y + kSize};
       back->Blt(&to, sheet.Get(), &from, DDBLT_WAIT | DDBLT_ALPHASRC, nullptr);
     }
   }
-  void SdlFrame() {
+  void SdlFrame(int n = kSprites) {
     theirs.Move();
-    for (const Sprites::Sprite& s : theirs.all) {
+    for (const Sprites::Sprite& s : std::span(theirs.all).first(std::size_t(n))) {
       SDL_Rect from{s.frame * kSize, 0, kSize, kSize}, to{s.x, s.y, kSize, kSize};
       SDL_BlitSurface(sdlSheet.get(), &from, sdlBack.get(), &to);
     }
   }
 
-  // After one frame on each side from the same start: how many pixels differ, and by how much
-  // at most in any 8-bit channel.
-  void Compare() {
+  // After one frame of n sprites on each side from the same start: how many pixels differ, and
+  // by how much at most in any 8-bit channel.
+  void Compare(int n) {
     Restart();
-    OursFrame();
-    SdlFrame();
+    OursFrame(n);
+    SdlFrame(n);
     Surface mine = MakeSurface(f.sdlFormat, kWidth, kHeight);
     Get(back.Get(), mine.get());
     long differing = 0;
@@ -224,8 +228,8 @@ struct Scene {
         differing += most > 0;
         worst = std::max(worst, most);
       }
-    std::printf("%s, one frame from the same start: %ld of %d pixels differ from SDL2's, by at most %d in a channel\n",
-                f.name, differing, kWidth * kHeight, worst);
+    std::printf("%s, one frame of %d sprites from the same start: %ld pixels differ from SDL2's, by at most %d\n",
+                f.name, n, differing, worst);
     Restart();
   }
 };
@@ -240,7 +244,7 @@ int main(int argc, char** argv) {
   std::vector<bench::Comparison> comparisons;
   for (const Format& f : kFormats) {
     Scene& s = *scenes.emplace_back(std::make_unique<Scene>(f));
-    s.Compare();
+    for (int n : {1, kSprites}) s.Compare(n);
     const std::string op = "1000 blended 32x32 sprites/" + std::string(f.name);
     bench::Register(op + "/ours", [&s] { s.OursFrame(); });
     bench::Register(op + "/SDL2", [&s] { s.SdlFrame(); });
