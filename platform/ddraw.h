@@ -64,11 +64,13 @@ struct IDirectDrawSurface7 : IUnknown {
   virtual HRESULT ReleaseDC(HDC dc) = 0;
   /// Copies srcRect of src onto dstRect (nil rectangles mean the whole surface), stretching
   /// nearest-neighbour, or fills with DDBLT_COLORFILL (src nil). Supports DDBLT_WAIT,
-  /// DDBLT_KEYSRC (DDERR_NOCOLORKEY when src has no key), DDBLT_COLORFILL and DDBLT_DDFX
-  /// mirroring; other flags give DDERR_UNSUPPORTED. A source rectangle outside src, or a reversed
-  /// rectangle, gives DDERR_INVALIDRECT; with a clipper the blit is cut to the window's visible
-  /// client area, without one the destination must lie inside the surface. Overlapping blits
-  /// within one surface are DDERR_UNSUPPORTED.
+  /// DDBLT_KEYSRC (DDERR_NOCOLORKEY when src has no key), DDBLT_COLORFILL, DDBLT_DDFX
+  /// mirroring and, not with a fill, DDBLT_ALPHASRC (DDERR_INVALIDPIXELFORMAT when src has no
+  /// alpha) and DDBLT_ALPHASRCCONSTOVERRIDE (DDERR_INVALIDPARAMS for a constant beyond its bit
+  /// depth); a key leaves its pixels out of a blend. Other flags give DDERR_UNSUPPORTED. A
+  /// source rectangle outside src, or a reversed rectangle, gives DDERR_INVALIDRECT; with a
+  /// clipper the blit is cut to the window's visible client area, without one the destination
+  /// must lie inside the surface. Overlapping blits within one surface are DDERR_UNSUPPORTED.
   virtual HRESULT Blt(RECT* dstRect, IDirectDrawSurface7* src, RECT* srcRect, DWORD flags,
                       DDBLTFX* fx) = 0;
   /// Exchanges a full-screen primary surface with its back buffer (target nil or the back

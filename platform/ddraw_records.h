@@ -107,8 +107,12 @@ inline constexpr DWORD DDLOCK_DONOTWAIT = 0x00004000;
 
 /// Flags of IDirectDrawSurface7::Blt and the library's TVornGenSurface::Blt: DDBLT_WAIT waits while
 /// busy, DDBLT_KEYSRC skips source pixels equal to the source colour key, DDBLT_COLORFILL fills
-/// with DDBLTFX::dwFillColor, DDBLT_DDFX applies DDBLTFX::dwDDFX (mirroring).
+/// with DDBLTFX::dwFillColor, DDBLT_DDFX applies DDBLTFX::dwDDFX (mirroring). DDBLT_ALPHASRC
+/// blends by the source pixels' alpha, DDBLT_ALPHASRCCONSTOVERRIDE by DDBLTFX::dwAlphaSrcConst
+/// (both: by their product), straight alpha.
 inline constexpr DWORD DDBLT_ALPHADEST = 0x00000001;
+inline constexpr DWORD DDBLT_ALPHASRC = 0x00000020;
+inline constexpr DWORD DDBLT_ALPHASRCCONSTOVERRIDE = 0x00000040;
 inline constexpr DWORD DDBLT_COLORFILL = 0x00000400;
 inline constexpr DWORD DDBLT_DDFX = 0x00000800;
 inline constexpr DWORD DDBLT_DDROPS = 0x00001000;
@@ -351,7 +355,7 @@ struct DDBLTFX {
   /// @{
 
   /// Raster operations, rotation, depth and alpha settings in the published order; the software
-  /// blits do not use them.
+  /// blits use only the two source-alpha constant fields.
   DWORD dwROP;
   DWORD dwDDROP;
   DWORD dwRotationAngle;
@@ -368,7 +372,8 @@ struct DDBLTFX {
   DWORD dwReserved;
   DWORD dwAlphaDestConstBitDepth;
   DWORD dwAlphaDestConst;
-  DWORD dwAlphaSrcConstBitDepth;
+  DWORD dwAlphaSrcConstBitDepth;  ///< Bits of dwAlphaSrcConst, 1 to 8; 0 means 8.
+  /// Opacity for DDBLT_ALPHASRCCONSTOVERRIDE: 0 transparent, 2^dwAlphaSrcConstBitDepth - 1 opaque.
   DWORD dwAlphaSrcConst;
   /// @}
   union {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <span>
 
 #include "platform/blit/blit.h"
@@ -13,10 +14,11 @@ namespace vorn::plat {
 
 namespace {
 
+constexpr DWORD kAlphaFlags = DDBLT_ALPHASRC | DDBLT_ALPHASRCCONSTOVERRIDE;
 constexpr DWORD kSupportedBltFlags =
-    DDBLT_COLORFILL | DDBLT_DDFX | DDBLT_KEYSRC | DDBLT_KEYSRCOVERRIDE | DDBLT_WAIT | DDBLT_DONOTWAIT;
+    DDBLT_COLORFILL | DDBLT_DDFX | DDBLT_KEYSRC | DDBLT_KEYSRCOVERRIDE | DDBLT_WAIT | DDBLT_DONOTWAIT | kAlphaFlags;
 // Flags under which the effects record is read, and so must be given with its published size.
-constexpr DWORD kFxFlags = DDBLT_COLORFILL | DDBLT_DDFX | DDBLT_KEYSRCOVERRIDE;
+constexpr DWORD kFxFlags = DDBLT_COLORFILL | DDBLT_DDFX | DDBLT_KEYSRCOVERRIDE | DDBLT_ALPHASRCCONSTOVERRIDE;
 // The least area a whole fill leaves to the drawing that reaches it first: smaller rectangles
 // cost less to fill than the slower blit calls a deferred fill makes until it is written.
 constexpr long long kDeferredArea = 128 * 128;
@@ -60,8 +62,8 @@ void SurfaceImpl::PresentPrimary(const RECT& dirty) {
 bool SurfaceImpl::Defer(SurfaceImpl* src, const RECT& srcRect, const BlitParams& p) {
   // Only a frame that lands unchanged, whole and unclipped in a window: the copy it saves is
   // then exactly a copy of the source's pixels.
-  if ((src->caps_ & DDSCAPS_PRIMARYSURFACE) || !ShownInWindow() ||
-      src->layout_ != layout_ || p.keySrc || p.mirrorLeftRight || p.mirrorUpDown || srcRect != src->Bounds() ||
+  if ((src->caps_ & DDSCAPS_PRIMARYSURFACE) || !ShownInWindow() || src->layout_ != layout_ || p.keySrc ||
+      Blends(p) || p.mirrorLeftRight || p.mirrorUpDown || srcRect != src->Bounds() ||
       p.dst.Width() != srcRect.Width() || p.dst.Height() != srcRect.Height() || p.clip != p.dst)
     return false;
   // A frame this one covers need not be copied in first.
@@ -264,7 +266,7 @@ void SurfaceImpl::DrawBlit(const SurfaceImpl& src, const BlitParams& p) {
       for (const RECT& r : under) fill_.Drawn(r);
       return;
     }
-    if (layout == *layout_) {
+    if (layout == *layout_ && !Blends(p)) {  // a blend does not copy the colour
       const RECT area = p.dst.Intersected(p.clip);
       const DWORD color = src.fill_.Color();
       // The same panel copied where the last frame copied it, with the clear between left
@@ -335,6 +337,7 @@ HRESULT SurfaceImpl::BltChecked(RECT* dstRect, IDirectDrawSurface7* srcSurface, 
   if (flags & ~kSupportedBltFlags) return DDERR_UNSUPPORTED;
   if ((flags & kFxFlags) && (!fx || fx->dwSize != kSizeDDBLTFX)) return DDERR_INVALIDPARAMS;
   const bool fill = (flags & DDBLT_COLORFILL) != 0;
+  if (fill && (flags & kAlphaFlags)) return DDERR_INVALIDPARAMS;  // a fill has no source to weigh
   SurfaceImpl* src = fill ? nullptr : Own(srcSurface);
   if (!fill && !src) return DDERR_INVALIDPARAMS;
   if (HRESULT hr = BltChecks(src); FAILED(hr)) return hr;
@@ -391,6 +394,16 @@ HRESULT SurfaceImpl::BltChecked(RECT* dstRect, IDirectDrawSurface7* srcSurface, 
     p.keySrc = true;
     p.keyLow = src->srcKey_.dwColorSpaceLowValue;
     p.keyHigh = src->srcKey_.dwColorSpaceHighValue;
+  }
+  if (flags & DDBLT_ALPHASRC) {
+    if (!Info(*src->layout_).aMask) return DDERR_INVALIDPIXELFORMAT;
+    p.alphaSrc = true;
+  }
+  if (flags & DDBLT_ALPHASRCCONSTOVERRIDE) {
+    const std::optional<BYTE> alpha = WidenConstantAlpha(fx->dwAlphaSrcConst, fx->dwAlphaSrcConstBitDepth);
+    if (!alpha) return DDERR_INVALIDPARAMS;
+    p.alphaConst = true;
+    p.constAlpha = *alpha;
   }
   if (flags & DDBLT_DDFX) {
     p.mirrorLeftRight = (fx->dwDDFX & DDBLTFX_MIRRORLEFTRIGHT) != 0;

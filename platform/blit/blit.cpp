@@ -24,16 +24,20 @@ struct Tables {
     RoutineTable& portable = byIsa[int(BlitIsa::Portable)];
     portable.blits.fill(BlitGeneric);
     portable.fills.fill(FillGeneric);
+    portable.blends.fill(BlitGeneric);
     blit_detail::AddPortableRoutines(portable);
     blit_detail::AddPaletteRoutines(portable);
+    blit_detail::AddPortableBlends(portable);
     // Each vector table starts from the one below it and replaces what it does faster.
     byIsa[int(BlitIsa::SSE2)] = portable;
 #if defined(__x86_64__) || defined(__i386__)
     blit_detail::AddSse2Routines(byIsa[int(BlitIsa::SSE2)]);
+    blit_detail::AddSse2Blends(byIsa[int(BlitIsa::SSE2)]);
 #endif
     byIsa[int(BlitIsa::AVX2)] = byIsa[int(BlitIsa::SSE2)];
 #if defined(__x86_64__) || defined(__i386__)
     blit_detail::AddAvx2Routines(byIsa[int(BlitIsa::AVX2)]);
+    blit_detail::AddAvx2Blends(byIsa[int(BlitIsa::AVX2)]);
 #endif
     for (BlitIsa isa : {BlitIsa::SSE2, BlitIsa::AVX2})
       if (IsaAvailable(isa)) best = isa;
@@ -47,8 +51,12 @@ struct Tables {
 }
 
 [[gnu::always_inline]] inline BlitRoutine Lookup(const RoutineTable& t, PixelLayout srcLayout, PixelLayout dstLayout, const BlitParams& p) {
+  const bool mapped = blit_detail::ColumnsMapped(p);
+  // Blend routines test the key themselves: it is one more reason to leave a pixel alone.
+  if (Blends(p)) [[unlikely]]
+    return t.blends[RoutineTable::BlendIndex(srcLayout, dstLayout, mapped, p.alphaSrc)];
   const bool keyed = blit_detail::KeyActive(p, srcLayout);
-  return t.blits[RoutineTable::Index(srcLayout, dstLayout, keyed, blit_detail::ColumnsMapped(p))];
+  return t.blits[RoutineTable::Index(srcLayout, dstLayout, keyed, mapped)];
 }
 
 }  // namespace

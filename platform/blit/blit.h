@@ -1,5 +1,5 @@
-// The software blitter: copies, nearest-neighbour stretches, source colour keys, mirrors and
-// colour fills between pixel buffers. Callers have already validated and clipped rectangles;
+// The software blitter: copies, nearest-neighbour stretches, source colour keys, mirrors, alpha
+// blending and colour fills between pixel buffers. Callers have already validated and clipped rectangles;
 // nothing here allocates.
 //
 // What a blit draws, pixel by pixel (the generic routine spells this out; every fast routine
@@ -19,10 +19,21 @@
 // - Same layout: the raw value is copied. Different layouts: Pal8 sources go through their
 //   palette, RGB sources through ExpandChannel; RGB destinations take PackRGB, Pal8 destinations
 //   NearestPaletteIndex over their palette.
+// - Blending (alphaSrc or alphaConst) draws the picked source pixel over the destination pixel
+//   instead, in straight (not premultiplied) alpha. After the key, its weight a (0..255) is the
+//   source pixel's alpha widened by ExpandChannel (alphaSrc; the source layout has alpha), the
+//   constant (alphaConst), or with both (as * constAlpha + 127) / 255. a = 0 leaves the
+//   destination pixel as it is. Otherwise each of red, green and blue (Pal8 through its palette,
+//   RGB through ExpandChannel, on both sides) becomes (s * a + d * (255 - a) + 127) / 255, the
+//   nearest integer (255 being odd, there is never a tie), so a = 255 gives the source colour;
+//   a destination alpha becomes (255 * a + da * (255 - a) + 127) / 255, the source counting as
+//   opaque. The result is stored as PackRGB stores (low bits dropped, unused bits zero, alpha
+//   narrowed the same way), NearestPaletteIndex on Pal8 destinations.
 // - Fill stores the raw value's low bytes (as many as the layout's pixel has).
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/pixel_buffer.h"
 
@@ -37,7 +48,22 @@ struct BlitParams {
   DWORD keyHigh = 0;
   bool mirrorLeftRight = false;
   bool mirrorUpDown = false;
+  bool alphaSrc = false;    // blend by each source pixel's alpha (sources with alpha only)
+  bool alphaConst = false;  // blend by constAlpha (with alphaSrc: by their product)
+  BYTE constAlpha = 255;    // 0 transparent .. 255 opaque
 };
+
+// Whether a blit blends rather than copies.
+constexpr bool Blends(const BlitParams& p) { return p.alphaSrc || p.alphaConst; }
+
+// A constant alpha of bitDepth bits (1 to 8; 0 counts as 8) widened to 0..255 the way
+// ExpandChannel widens a channel of that many bits, so 2^bitDepth - 1 is opaque; nothing for
+// other depths or a value beyond the depth.
+constexpr std::optional<BYTE> WidenConstantAlpha(DWORD value, DWORD bitDepth) {
+  if (bitDepth == 0) bitDepth = 8;
+  if (bitDepth > 8 || value >> bitDepth) return std::nullopt;
+  return ExpandChannel(value, (DWORD{1} << bitDepth) - 1);
+}
 
 // Blits src onto dst. Source and destination may be the same buffer only when the rectangles
 // do not overlap. Pixels are converted when the layouts differ.

@@ -1,6 +1,7 @@
 // The generic blit and fill: every case, one pixel at a time, each pixel computed from the
-// rules in blit.h on its own. Slow on purpose; it is the reference the fast routines are tested
-// against and the fallback for layout pairs no fast routine covers (conversions).
+// rules in blit.h on its own (blends in plain integer division). Slow on purpose; it is the
+// reference the fast routines are tested against and the fallback for layout pairs no fast
+// routine covers (conversions, palettized blends).
 #include <cassert>
 #include <cstdint>
 
@@ -38,26 +39,48 @@ LONG NearestSource(LONG i, LONG srcLen, LONG dstLen) {
   return LONG((2 * std::int64_t(i) + 1) * srcLen / (2 * std::int64_t(dstLen)));
 }
 
+struct Colour {
+  int r, g, b, a;  // 0..255; a is 255 where the layout has no alpha
+};
+
+Colour Unpack(DWORD raw, const PixelBuffer& b) {
+  if (b.layout == PixelLayout::Pal8) {
+    assert(b.palette);
+    const PALETTEENTRY& e = b.palette[raw & 0xFF];
+    return {e.peRed, e.peGreen, e.peBlue, 255};
+  }
+  const LayoutInfo& i = Info(b.layout);
+  return {ExpandChannel(raw, i.rMask), ExpandChannel(raw, i.gMask), ExpandChannel(raw, i.bMask),
+          i.aMask ? ExpandChannel(raw, i.aMask) : 255};
+}
+
+DWORD Pack(const Colour& c, const PixelBuffer& b) {
+  if (b.layout == PixelLayout::Pal8) {
+    assert(b.palette);
+    return NearestPaletteIndex(b.palette, BYTE(c.r), BYTE(c.g), BYTE(c.b));
+  }
+  const DWORD aMask = Info(b.layout).aMask;
+  const MaskRun alpha = RunOf(aMask);
+  const DWORD a = aMask ? DWORD(c.a >> (8 - alpha.bits)) << alpha.shift : 0;
+  return (PackRGB(b.layout, BYTE(c.r), BYTE(c.g), BYTE(c.b)) & ~aMask) | a;
+}
+
+// The weight of a source pixel in a blend, 0..255.
+int BlendWeight(DWORD raw, const PixelBuffer& src, const BlitParams& p) {
+  const int constant = p.alphaConst ? p.constAlpha : 255;
+  if (!p.alphaSrc) return constant;
+  assert(Info(src.layout).aMask);
+  return (ExpandChannel(raw, Info(src.layout).aMask) * constant + 127) / 255;
+}
+
+int Mix(int s, int d, int a) { return (s * a + d * (255 - a) + 127) / 255; }
+
+// A conversion keeps the colour and makes the pixel opaque.
 DWORD Convert(DWORD raw, const PixelBuffer& src, const PixelBuffer& dst) {
   if (src.layout == dst.layout) return raw;
-  BYTE r, g, b;
-  if (src.layout == PixelLayout::Pal8) {
-    assert(src.palette);
-    const PALETTEENTRY& e = src.palette[raw & 0xFF];
-    r = e.peRed;
-    g = e.peGreen;
-    b = e.peBlue;
-  } else {
-    const LayoutInfo& i = Info(src.layout);
-    r = ExpandChannel(raw, i.rMask);
-    g = ExpandChannel(raw, i.gMask);
-    b = ExpandChannel(raw, i.bMask);
-  }
-  if (dst.layout == PixelLayout::Pal8) {
-    assert(dst.palette);
-    return NearestPaletteIndex(dst.palette, r, g, b);
-  }
-  return PackRGB(dst.layout, r, g, b);
+  Colour c = Unpack(raw, src);
+  c.a = 255;
+  return Pack(c, dst);
 }
 
 }  // namespace
@@ -77,7 +100,14 @@ void BlitGeneric(const PixelBuffer& dst, const PixelBuffer& src, const BlitParam
       const LONG sx = p.src.Left + NearestSource(j, p.src.Width(), dstW);
       const DWORD raw = ReadRaw(src, sx, sy);
       if (p.keySrc && (raw & mask) >= (p.keyLow & mask) && (raw & mask) <= (p.keyHigh & mask)) continue;
-      WriteRaw(dst, x, y, Convert(raw, src, dst));
+      if (!Blends(p)) {
+        WriteRaw(dst, x, y, Convert(raw, src, dst));
+        continue;
+      }
+      const int a = BlendWeight(raw, src, p);
+      if (a == 0) continue;
+      const Colour s = Unpack(raw, src), d = Unpack(ReadRaw(dst, x, y), dst);
+      WriteRaw(dst, x, y, Pack({Mix(s.r, d.r, a), Mix(s.g, d.g, a), Mix(s.b, d.b, a), Mix(255, d.a, a)}, dst));
     }
   }
 }

@@ -15,9 +15,14 @@ struct RoutineTable {
   // Indexed by source layout, destination layout, keyed, mapped columns.
   std::array<BlitRoutine, kPixelLayoutCount * kPixelLayoutCount * 4> blits{};
   std::array<FillRoutine, kPixelLayoutCount> fills{};
+  // Blends, indexed by source layout, destination layout, mapped columns, by pixel alpha.
+  std::array<BlitRoutine, kPixelLayoutCount * kPixelLayoutCount * 4> blends{};
 
   static constexpr int Index(PixelLayout src, PixelLayout dst, bool keyed, bool mapped) {
     return ((int(src) * kPixelLayoutCount + int(dst)) * 2 + int(keyed)) * 2 + int(mapped);
+  }
+  static constexpr int BlendIndex(PixelLayout src, PixelLayout dst, bool mapped, bool pixelAlpha) {
+    return ((int(src) * kPixelLayoutCount + int(dst)) * 2 + int(mapped)) * 2 + int(pixelAlpha);
   }
   // Installs a same-layout blit for every layout whose pixels have bpp bytes.
   void SetSameLayout(int bpp, bool keyed, bool mapped, BlitRoutine r) {
@@ -34,9 +39,12 @@ struct RoutineTable {
 // generic routine, the vector ones from the portable table).
 void AddPortableRoutines(RoutineTable& table);
 void AddPaletteRoutines(RoutineTable& table);
+void AddPortableBlends(RoutineTable& table);
 #if defined(__x86_64__) || defined(__i386__)
 void AddSse2Routines(RoutineTable& table);
 void AddAvx2Routines(RoutineTable& table);
+void AddSse2Blends(RoutineTable& table);
+void AddAvx2Blends(RoutineTable& table);
 #endif
 
 // Row kernels in plain C++ that the vector kernels finish rows with. Mapped rows take the
