@@ -112,15 +112,15 @@ TVornSurface::~TVornSurface() {
   if (FOwner) FOwner->UnregisterSurface(this);  // nil once the display has gone before it
 }
 
-void TVornSurface::LoadFromFile(const std::string& FileName) {
+bool TVornSurface::LoadFromFile(const std::string& FileName) {
   FFileName = FileName;
   FFromArchive = false;
-  TVornGenSurface::LoadFromFile(FileName);
+  return TVornGenSurface::LoadFromFile(FileName);
 }
 
-void TVornSurface::LoadFromArchive(const std::string& ArchiveName, const std::string& EntryName) {
+bool TVornSurface::LoadFromArchive(const std::string& ArchiveName, const std::string& EntryName) {
   FArchiveName = ArchiveName;
   FEntryName = EntryName;
   FFromArchive = true;
-  TVornGenSurface::LoadFromArchive(ArchiveName, EntryName);
+  return TVornGenSurface::LoadFromArchive(ArchiveName, EntryName);
 }
