@@ -117,9 +117,15 @@ TPngPicture::TPngPicture(TStream& Stream) : FCtx(spng_ctx_new(0)) {
   FHeight = LONG(ihdr.height);
   FIndexed = ihdr.color_type == SPNG_COLOR_TYPE_INDEXED && ihdr.bit_depth == 8;
   FInterlaced = ihdr.interlace_method != 0;
+  // Asking for the transparent colour reads the chunks before the picture data.
   spng_trns trns{};
+  error = spng_get_trns(FCtx.get(), &trns);
+  if (error && error != SPNG_ECHUNKAVAIL) {
+    FError = std::string("PNG: ") + spng_strerror(error);
+    return;
+  }
   FTransparency = ihdr.color_type == SPNG_COLOR_TYPE_GRAYSCALE_ALPHA ||
-                  ihdr.color_type == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA || spng_get_trns(FCtx.get(), &trns) == 0;
+                  ihdr.color_type == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA || error == 0;
 }
 
 TPngPicture::~TPngPicture() = default;

@@ -1,5 +1,7 @@
 // The off-screen surface that programs create: placement, creation with its fall-back to
 // system memory, registration with the display, release, and the remembered picture source.
+#include <string>
+
 #include "surfaces/gen_surface.h"
 #include "surfaces/vorn_log.h"
 
@@ -89,7 +91,10 @@ bool TVornSurface::MakePlatformSurface(const char* FallbackLine) {
   if (Create(FOwner, FDesc, FSurface) != DD_OK) {
     if (FallbackLine) DetailedLog(FallbackLine);
     FDesc.ddsCaps.dwCaps = kSystemOffscreen;
-    if (CheckResult(Create(FOwner, FDesc, FSurface), "サーフェスを作れませんでした") != DD_OK) return false;
+    if (CheckResult(Create(FOwner, FDesc, FSurface), "サーフェスを作れませんでした",
+                    "a " + std::to_string(FDesc.dwWidth) + " x " + std::to_string(FDesc.dwHeight) +
+                        " surface cannot be created, not even in system memory") != DD_OK)
+      return false;
   }
   DDCOLORKEY key{FColorKey, FColorKey};
   FSurface->SetColorKey(DDCKEY_SRCBLT, &key);  // untested
@@ -108,7 +113,9 @@ void TVornSurface::ReloadPicture() {
 
 TVornSurface::~TVornSurface() {
   FUseClip = false;
-  if (FSurface) CheckResult(static_cast<std::int32_t>(FSurface.Release()), "サーフェスの解放に失敗しました");
+  if (FSurface)
+    CheckResult(static_cast<std::int32_t>(FSurface.Release()), "サーフェスの解放に失敗しました",
+                "the surface is still referenced after its release (references left as the code)");
   if (FOwner) FOwner->UnregisterSurface(this);  // nil once the display has gone before it
 }
 
