@@ -197,6 +197,22 @@ TEST_F(PictureLoadTest, LargerPicturesShowTheirBottomLeftPart) {
   }
 }
 
+// Indices past the entries the colour table says it has are black, not whatever follows it.
+TEST_F(PictureLoadTest, IndicesBeyondTheColoursUsedAreBlack) {
+  BmpFile f;
+  f.bitCount = 8;
+  f.pixel = [](LONG x, LONG) { return DWORD(x == 0 ? 0 : x == 1 ? 1 : x == 2 ? 2 : 255); };
+  f.color = [](int) { return 0xFFFFFFu; };
+  std::string bytes = f.Bytes();
+  bytes[46] = 2;  // biClrUsed
+  auto s = Surface(4, 2, PixelLayout::XRGB8888);
+  EXPECT_TRUE(Load(*s, bytes));
+  EXPECT_EQ(Px(*s, 0, 0), 0xFFFFFFu);
+  EXPECT_EQ(Px(*s, 1, 1), 0xFFFFFFu);
+  EXPECT_EQ(Px(*s, 2, 0), 0u);
+  EXPECT_EQ(Px(*s, 3, 1), 0u);
+}
+
 // Run-length data that claims too much writes only inside the picture and the surface: runs
 // past a row's end, deltas past the picture, stored runs and data that end early.
 TEST_F(PictureLoadTest, HostileRunLengthDataStaysInsideThePicture) {
