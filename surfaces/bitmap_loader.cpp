@@ -80,14 +80,15 @@ bool DrawBmpThroughDeviceContext(TVornGenSurface& surface, TStream& stream, cons
 // shows, as B G R A, drawn through the device context like a 32-bit bitmap. The whole part
 // must be there, as the bitmap object wants it.
 bool DrawThroughDeviceContext(TVornGenSurface& surface, const Picture& picture, const Report& report) {
-  const LONG width = LONG(std::min<std::int64_t>({picture.Width, surface.FDesc.dwWidth, 0x7FFFFFFF}));
+  // A width of 0 or less shows nothing (and must not size the buffer).
+  const LONG width = LONG(std::clamp<std::int64_t>(picture.Width, 0, std::min<DWORD>(surface.FDesc.dwWidth, 0x7FFFFFFF)));
   const std::int64_t rows = std::min<std::int64_t>(picture.Height, std::min<DWORD>(surface.FDesc.dwHeight, 0x7FFFFFFF));
   std::vector<BYTE> bits;
   try {
     const TPictureWindow window{picture.TopDown ? 0 : picture.Height - rows, rows, width};
     auto source = picture.Rows(window, false);
     const TBmpRowConverter converter(source->SrcBytes, 4, Bgra(), source->Table);
-    bits.resize(std::size_t(std::max<LONG>(width, 0)) * 4 * std::size_t(rows));
+    bits.resize(std::size_t(width) * 4 * std::size_t(rows));
     for (std::int64_t k = 0; k < rows; ++k) {
       const std::int64_t top = picture.TopDown ? k : rows - 1 - k;
       converter.Convert(source->Next(), bits.data() + std::size_t(top) * std::size_t(width) * 4, width);
