@@ -15,18 +15,21 @@ constexpr std::array<int, 7> kPassStep{8, 8, 4, 4, 2, 2, 1};
 
 [[noreturn]] void Fail(int error) { throw EReadError(std::string("PNG: ") + spng_strerror(error)); }
 
-void ToBgra(BYTE* p, std::int64_t pixels) {
-  for (std::int64_t i = 0; i < pixels; ++i, p += 4) std::swap(p[0], p[2]);
+// R G B (A) pixels, Bytes apart, into B G R (A).
+void SwapRedBlue(BYTE* p, std::int64_t pixels, int bytes) {
+  for (std::int64_t i = 0; i < pixels; ++i, p += bytes) std::swap(p[0], p[2]);
 }
 
 class PngRows final : public TPictureRows {
  public:
-  PngRows(spng_ctx* ctx, LONG width, const TPictureWindow& window, bool indices, bool interlaced)
-      : ctx_(ctx), window_(window), bytes_(indices ? 1 : 4) {
+  // Bytes per decoded pixel: 1 for indices, 3 or 4 for 8-bit R G B (A) pixels as stored, 4 for
+  // pixels the decoder converts.
+  PngRows(spng_ctx* ctx, LONG width, const TPictureWindow& window, int bytes, bool stored, bool interlaced)
+      : ctx_(ctx), window_(window), bytes_(bytes) {
     SrcBytes = bytes_;
     row_.resize(std::size_t(width) * std::size_t(bytes_));
     const int error =
-        spng_decode_image(ctx, nullptr, 0, indices ? SPNG_FMT_PNG : SPNG_FMT_RGBA8, SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE);
+        spng_decode_image(ctx, nullptr, 0, stored ? SPNG_FMT_PNG : SPNG_FMT_RGBA8, SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE);
     if (error) Fail(error);
     if (interlaced) DecodeInterlaced();
   }
@@ -35,7 +38,7 @@ class PngRows final : public TPictureRows {
     if (!window_rows_.empty()) return window_rows_.data() + std::size_t(taken_++) * RowBytes();
     while (decoded_ < window_.First) DecodeRow();
     DecodeRow();
-    if (bytes_ == 4) ToBgra(row_.data(), window_.Pixels);
+    if (bytes_ > 1) SwapRedBlue(row_.data(), window_.Pixels, bytes_);
     return row_.data();
   }
   bool HoldsAll() override { return !window_rows_.empty(); }
@@ -65,8 +68,9 @@ class PngRows final : public TPictureRows {
       }
       if (error == SPNG_EOI) break;
     }
-    if (bytes_ == 4)
-      for (std::int64_t y = 0; y < window_.Count; ++y) ToBgra(window_rows_.data() + std::size_t(y) * RowBytes(), window_.Pixels);
+    if (bytes_ > 1)
+      for (std::int64_t y = 0; y < window_.Count; ++y)
+        SwapRedBlue(window_rows_.data() + std::size_t(y) * RowBytes(), window_.Pixels, bytes_);
   }
 
   spng_ctx* ctx_;
@@ -116,6 +120,10 @@ TPngPicture::TPngPicture(TStream& Stream) : FCtx(spng_ctx_new(0)) {
   FWidth = LONG(ihdr.width);
   FHeight = LONG(ihdr.height);
   FIndexed = ihdr.color_type == SPNG_COLOR_TYPE_INDEXED && ihdr.bit_depth == 8;
+  FStoredBytes = ihdr.bit_depth != 8                                   ? 0
+                 : ihdr.color_type == SPNG_COLOR_TYPE_TRUECOLOR       ? 3
+                 : ihdr.color_type == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA ? 4
+                                                                      : 0;
   FInterlaced = ihdr.interlace_method != 0;
   // Asking for the transparent colour reads the chunks before the picture data.
   spng_trns trns{};
@@ -126,12 +134,16 @@ TPngPicture::TPngPicture(TStream& Stream) : FCtx(spng_ctx_new(0)) {
   }
   FTransparency = ihdr.color_type == SPNG_COLOR_TYPE_GRAYSCALE_ALPHA ||
                   ihdr.color_type == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA || error == 0;
+  if (error == 0 && FStoredBytes == 3) FStoredBytes = 0;  // the transparent colour needs an alpha channel
 }
 
 TPngPicture::~TPngPicture() = default;
 
 std::unique_ptr<TPictureRows> TPngPicture::Rows(const TPictureWindow& Window, bool Indices) {
-  auto rows = std::make_unique<PngRows>(FCtx.get(), FWidth, Window, Indices && FIndexed, FInterlaced);
+  // 8-bit colour pixels are taken as stored, which spares the decoder a conversion.
+  const bool indices = Indices && FIndexed;
+  auto rows = std::make_unique<PngRows>(FCtx.get(), FWidth, Window, indices ? 1 : FStoredBytes ? FStoredBytes : 4,
+                                        indices || FStoredBytes, FInterlaced);
   rows->Transparency = FTransparency && !(Indices && FIndexed);
   return rows;
 }

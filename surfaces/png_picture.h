@@ -56,6 +56,7 @@ class TPngPicture {
   bool FTooLarge = false;
   LONG FWidth = 0, FHeight = 0;
   bool FIndexed = false, FInterlaced = false, FTransparency = false;
+  int FStoredBytes = 0;  // 3 or 4: 8-bit colour pixels the rows take as stored; 0: converted
 };
 
 // Whether the bytes start with the PNG signature.
