@@ -1,6 +1,7 @@
-// Feeds arbitrary bytes to the BMP loader, into small surfaces of every kind of layout the
-// loader writes: palettized (indices copied, or drawn through a device context), 16, 24 and 32
-// bits (converted). The palettized surface reads the bytes as a file through LoadFromFile, the
+// Feeds arbitrary bytes to the picture loader (BMP and PNG, told apart by their first bytes),
+// into small surfaces of every kind of layout the loader writes: palettized (indices copied, or
+// drawn through a device context), 16, 24 and 32 bits (converted). Built twice, as bmp_fuzz and
+// png_fuzz, each with its own seed corpus, so each format's mutations start from its own files. The palettized surface reads the bytes as a file through LoadFromFile, the
 // others as memory streams. The file load runs with the debug messages on, as the system ships
 // (each refusal writes its line), halting off; the stream loads run with them off, since
 // writing the log was most of a load's cost and their lines are the same constant texts. The
@@ -30,7 +31,7 @@ namespace {
 // An anonymous file that holds exactly the last input.
 class MemoryFile {
  public:
-  MemoryFile() : fd_(::memfd_create("vorn-bmp-fuzz", MFD_CLOEXEC)) {
+  MemoryFile() : fd_(::memfd_create("vorn-picture-fuzz", MFD_CLOEXEC)) {
     if (fd_ < 0) {
       std::perror("memfd_create");
       std::abort();

@@ -13,6 +13,8 @@ run_packages=(
   # windowed presents through memory shared with the X server, synced ones through Present
   libxcb-shm0-dev libxcb-present-dev libxcb-xfixes0-dev
   libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-dejavu-core
+  # PNG pictures
+  libspng-dev
   # the headless `make run`: a virtual X server and its screenshot
   xvfb xauth xdotool imagemagick x11-utils
 )
@@ -20,6 +22,8 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # the frame benchmark draws SDL2's side of the text with SDL_ttf
   libsdl2-ttf-dev
+  # the picture benchmark loads the same PNG files with SDL_image and writes them with libpng
+  libsdl2-image-dev libpng-dev
   # the header test includes glib's and Xlib's headers before ours
   libglib2.0-dev libx11-dev
   clang libclang-rt-14-dev

@@ -71,19 +71,101 @@ BITMAPINFOHEADER ParseBmpInfoHeader(std::span<const BYTE, kBmpInfoHeaderSize> Ra
           Dword(p + 20), LONG(Dword(p + 24)), LONG(Dword(p + 28)), Dword(p + 32), Dword(p + 36)};
 }
 
-std::int64_t BmpRowSize(LONG Width, std::int32_t BytesPerPixel) {
-  if (Width <= 0 || BytesPerPixel <= 0) return 0;
-  return (std::int64_t(Width) * BytesPerPixel + 3) & ~std::int64_t(3);
+std::int64_t BmpRowSize(LONG Width, std::int32_t BitCount) {
+  if (Width <= 0 || BitCount <= 0) return 0;
+  return ((std::int64_t(Width) * BitCount + 31) / 32) * 4;
 }
 
-TBmpRowPlan PlanBmpRows(const BITMAPINFOHEADER& Info, const DDSURFACEDESC2& Surface, std::int32_t DstBytes) {
+TBmpRowPlan PlanBmpRows(LONG Width, std::int64_t Rows, const DDSURFACEDESC2& Surface, std::int32_t DstBytes) {
   TBmpRowPlan plan;
-  plan.RowSize = BmpRowSize(Info.biWidth, Info.biBitCount / 8);
   if (Surface.lPitch <= 0 || DstBytes <= 0) return plan;
-  plan.Rows = std::min(Surface.dwHeight, static_cast<DWORD>(Info.biHeight));
-  plan.Pixels = std::min({std::int64_t(std::max<LONG>(Info.biWidth, 0)), std::int64_t(Surface.dwWidth),
+  plan.Rows = DWORD(std::min<std::int64_t>(Surface.dwHeight, std::max<std::int64_t>(Rows, 0)));
+  plan.Pixels = std::min({std::int64_t(std::max<LONG>(Width, 0)), std::int64_t(Surface.dwWidth),
                           std::int64_t(Surface.lPitch / DstBytes)});
   return plan;
+}
+
+std::int32_t TBmpHeader::TableEntries() const {
+  if (Info.biBitCount > 8) return 0;
+  const std::int32_t full = 1 << Info.biBitCount;
+  return Info.biClrUsed > 0 && Info.biClrUsed < DWORD(full) ? std::int32_t(Info.biClrUsed) : full;
+}
+
+TBmpHeaderResult ReadBmpHeader(TStream& Stream, TBmpHeader& Header) {
+  std::array<BYTE, kBmpFileHeaderSize> fileRaw;
+  if (Stream.Read(fileRaw.data(), std::int64_t(fileRaw.size())) != std::int64_t(fileRaw.size()))
+    return TBmpHeaderResult::FileHeaderCut;
+  Header.File = ParseBmpFileHeader(fileRaw);
+  if (Header.File.bfType != kBmpSignature) return TBmpHeaderResult::NotBmp;
+
+  // The 12-byte form is told by its size; every other size is read as the 40-byte header it
+  // starts with, and a longer one carries the masks after those 40 bytes.
+  std::array<BYTE, kBmpInfoHeaderSize + 16> raw{};
+  if (Stream.Read(raw.data(), 4) != 4) return TBmpHeaderResult::InfoHeaderCut;
+  const DWORD size = Dword(raw.data());
+  if (size == kBmpCoreHeaderSize) {
+    if (Stream.Read(raw.data() + 4, 8) != 8) return TBmpHeaderResult::InfoHeaderCut;
+    Header.Info = BITMAPINFOHEADER{};
+    Header.Info.biSize = size;
+    Header.Info.biWidth = Word(raw.data() + 4);
+    Header.Info.biHeight = Word(raw.data() + 6);
+    Header.Info.biPlanes = Word(raw.data() + 8);
+    Header.Info.biBitCount = Word(raw.data() + 10);
+    Header.TableAt = std::int64_t(kBmpFileHeaderSize + kBmpCoreHeaderSize);
+    Header.TableEntrySize = 3;
+    return TBmpHeaderResult::Ok;
+  }
+  if (Stream.Read(raw.data() + 4, kBmpInfoHeaderSize - 4) != std::int64_t(kBmpInfoHeaderSize - 4))
+    return TBmpHeaderResult::InfoHeaderCut;
+  Header.Info = ParseBmpInfoHeader(std::span(raw).first<kBmpInfoHeaderSize>());
+  // Headers shorter than 40 bytes (other than the 12-byte form) have always been read as 40.
+  const std::int64_t headerSize = std::max<std::int64_t>(size, kBmpInfoHeaderSize);
+  Header.TableAt = std::int64_t(kBmpFileHeaderSize) + headerSize;
+  if (Header.BitFields()) {
+    // After a 40-byte header the masks follow it (and the colour table follows them); a longer
+    // header holds them itself, the alpha mask from 56 bytes on.
+    const std::int64_t inHeader = std::min<std::int64_t>(headerSize - std::int64_t(kBmpInfoHeaderSize), 16);
+    const std::int64_t wanted =
+        inHeader > 0 ? inHeader : Header.Info.biCompression == kBiAlphaBitFields ? 16 : 12;
+    if (Stream.Read(raw.data() + kBmpInfoHeaderSize, wanted) != wanted) return TBmpHeaderResult::InfoHeaderCut;
+    for (std::size_t i = 0; i < 4 && std::int64_t(4 * i) < wanted; ++i)
+      Header.Masks[i] = Dword(raw.data() + kBmpInfoHeaderSize + 4 * i);
+    if (inHeader <= 0) Header.TableAt += wanted;
+  }
+  return TBmpHeaderResult::Ok;
+}
+
+bool BmpBitCountKnown(WORD BitCount) {
+  switch (BitCount) {
+    case 1: case 2: case 4: case 8: case 16: case 24: case 32: return true;
+    default: return false;
+  }
+}
+
+bool BmpCompressionKnown(const TBmpHeader& Header) {
+  const WORD bits = Header.Info.biBitCount;
+  switch (Header.Info.biCompression) {
+    case BI_RGB: return true;
+    case kBiRle8: return bits == 8 && !Header.TopDown();
+    case kBiRle4: return bits == 4 && !Header.TopDown();
+    case BI_BITFIELDS:
+    case kBiAlphaBitFields: return bits == 16 || bits == 32;
+    default: return false;
+  }
+}
+
+void ReadBmpColorTable(TStream& Stream, const TBmpHeader& Header, TBmpColorTable& Table) {
+  Table = {};
+  const std::int32_t entries = Header.TableEntries();
+  if (entries == 0) return;
+  std::array<BYTE, 256 * 4> raw{};
+  // Seeking a file costs a system call even when it goes nowhere.
+  if (Stream.Position() != Header.TableAt) Stream.SetPosition(Header.TableAt);
+  const std::int64_t got = Stream.Read(raw.data(), std::int64_t(entries) * Header.TableEntrySize);
+  for (std::int64_t i = 0; i < std::min<std::int64_t>(entries, got / Header.TableEntrySize); ++i) {
+    const BYTE* q = raw.data() + i * Header.TableEntrySize;
+    Table[std::size_t(i)] = RGBQUAD{q[0], q[1], q[2], 0};
+  }
 }
 
 void ConvertBmpRow(const BYTE* Src, std::int32_t SrcBytes, BYTE* Dst, std::int32_t DstBytes, std::int64_t Pixels,

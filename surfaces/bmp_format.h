@@ -24,28 +24,64 @@ struct TBmpFileHeader {
   DWORD bfOffBits = 0;
 };
 
-// 256 entries, always read from offset 54 whatever the header says; entries the file does not
-// hold stay black.
+// 256 entries; those the file does not give stay black.
 using TBmpColorTable = std::array<RGBQUAD, 256>;
 
 TBmpFileHeader ParseBmpFileHeader(std::span<const BYTE, kBmpFileHeaderSize> Raw);
 BITMAPINFOHEADER ParseBmpInfoHeader(std::span<const BYTE, kBmpInfoHeaderSize> Raw);
 
-// Bytes of one stored row: Width pixels of BytesPerPixel bytes, padded to a multiple of 4.
+inline constexpr DWORD kBiRle8 = 1;
+inline constexpr DWORD kBiRle4 = 2;
+inline constexpr DWORD kBiAlphaBitFields = 6;
+inline constexpr std::size_t kBmpCoreHeaderSize = 12;
+
+// What a bitmap's headers say, one form for every kind of header: the 12-byte form widened to
+// the 40-byte one, the masks of bit fields (after a 40-byte header or inside a longer one) and
+// where the colour table lies.
+struct TBmpHeader {
+  TBmpFileHeader File;
+  BITMAPINFOHEADER Info{};  // biSize as stored; biHeight negative for a top-down picture
+  std::array<DWORD, 4> Masks{};  // red, green, blue, alpha; read for bit-field pictures only
+  std::int64_t TableAt = kBmpColorTableOffset;
+  std::int32_t TableEntrySize = 4;  // 3 in the 12-byte form
+
+  // Colour-table entries the picture uses: biClrUsed when it says fewer than the depth holds.
+  std::int32_t TableEntries() const;
+  bool BitFields() const { return Info.biCompression == BI_BITFIELDS || Info.biCompression == kBiAlphaBitFields; }
+  bool TopDown() const { return Info.biHeight < 0; }
+  std::int64_t Rows() const { return TopDown() ? -std::int64_t(Info.biHeight) : Info.biHeight; }
+};
+
+// Why ReadBmpHeader stopped.
+enum class TBmpHeaderResult { Ok, FileHeaderCut, NotBmp, InfoHeaderCut };
+
+// Reads the file header, the info header in any of its sizes and the masks that follow a
+// 40-byte header, leaving the stream after them. The colour table is not read.
+TBmpHeaderResult ReadBmpHeader(TStream& Stream, TBmpHeader& Header);
+
+// Whether the depth and the compression form a picture this loader decodes: 1, 2, 4, 8, 16, 24
+// or 32 bits, uncompressed, run-length encoded (8 and 4 bits, stored bottom-up) or with bit
+// fields (16 and 32 bits).
+bool BmpBitCountKnown(WORD BitCount);
+bool BmpCompressionKnown(const TBmpHeader& Header);
+
+// Reads the colour table where the header puts it, as far as the file holds it; entries past
+// the ones the picture uses, or past the end of the file, are black.
+void ReadBmpColorTable(TStream& Stream, const TBmpHeader& Header, TBmpColorTable& Table);
+
+// Bytes of one stored row: Width pixels of BitCount bits, padded to a multiple of 4 bytes.
 // A width of 0 or less stores nothing. 64-bit, so no claimed width overflows it.
-std::int64_t BmpRowSize(LONG Width, std::int32_t BytesPerPixel);
+std::int64_t BmpRowSize(LONG Width, std::int32_t BitCount);
 
 // Which part of a bitmap's rows a load into a surface reads and writes.
 struct TBmpRowPlan {
-  DWORD Rows = 0;            // rows read, written from the surface's bottom row upwards
-  std::int64_t RowSize = 0;  // bytes of one stored row in the stream
-  std::int64_t Pixels = 0;   // pixels taken from the start of each row and written
+  DWORD Rows = 0;           // rows read, written from the surface's bottom row upwards
+  std::int64_t Pixels = 0;  // pixels taken from the start of each row and written
 };
 
-// Rows: the lower of the surface's height and biHeight read as unsigned, so a top-down bitmap
-// (negative height) fills the whole surface. Pixels: the lower of the bitmap's and the
-// surface's width, and never past the surface's pitch (from its description or its lock).
-TBmpRowPlan PlanBmpRows(const BITMAPINFOHEADER& Info, const DDSURFACEDESC2& Surface, std::int32_t DstBytes);
+// Rows: the lower of the surface's height and the picture's. Pixels: the lower of the picture's
+// and the surface's width, and never past the surface's pitch (from its description or its lock).
+TBmpRowPlan PlanBmpRows(LONG Width, std::int64_t Rows, const DDSURFACEDESC2& Surface, std::int32_t DstBytes);
 
 // Converts Pixels source pixels of SrcBytes (1: colour-table index, 2: 1-5-5-5 word, 3: B G R,
 // 4: B G R A) into the surface's pixel values, stored little-endian DstBytes apart.

@@ -2,6 +2,8 @@
 // lost/restore tests.
 #include "surfaces/gen_surface.h"
 
+#include <string>
+
 #include "surfaces/pixel_read.h"
 #include "surfaces/vorn_log.h"
 
@@ -39,7 +41,9 @@ HRESULT TVornGenSurface::SetColorKey(DWORD Value) {
 
 DWORD TVornGenSurface::ReadPixel(std::int32_t X, std::int32_t Y) {
   if (X < 0 || X > FWidth - 1 || Y < 0 || Y > FHeight - 1) {
-    DebugLog("サーフェス外のピクセルを参照しようとしました");
+    DebugLog("サーフェス外のピクセルを参照しようとしました", "ReadPixel(" + std::to_string(X) + ", " + std::to_string(Y) +
+                                                         ") lies outside the " + std::to_string(FWidth) + " x " +
+                                                         std::to_string(FHeight) + " surface");
     return 0;
   }
   // A lock that a caller holds is read as it stands; otherwise this call locks for itself.
@@ -61,7 +65,7 @@ DWORD TVornGenSurface::ReadPixel(std::int32_t X, std::int32_t Y) {
 void TVornGenSurface::RefreshDesc() {
   FDesc = EmptyDesc();
   const HRESULT hr = FSurface ? FSurface->GetSurfaceDesc(&FDesc) : DDERR_SURFACELOST;
-  CheckResult(hr, "サーフェス情報の取得に失敗しました");
+  CheckResult(hr, "サーフェス情報の取得に失敗しました", "the surface's description cannot be read");
 }
 
 void TVornGenSurface::RefreshDesc(DDSURFACEDESC2& Desc) {

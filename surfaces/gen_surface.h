@@ -13,6 +13,7 @@
 /// @{
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "framework/graphics.h"
@@ -38,24 +39,40 @@ class TVornGenSurface : public TObject {
   ~TVornGenSurface() override;
 
   /// \name Loading pictures
-  /// An uncompressed BMP picture (8 to 32 bits per pixel) is converted into the surface's pixel
-  /// format, its bottom row first. Nothing is thrown: a missing file or entry, a damaged
-  /// picture or a read error is written to the display's log ("vorn.debug", with
-  /// ddoDebugMessage) and the load stops, leaving the rows not yet reached as they were; a lost
-  /// surface loads nothing. A bit depth outside 8 to 32 goes through CheckResult, which halts
+  /// A BMP (1, 2, 4, 8, 16, 24 or 32 bits per pixel; uncompressed, run-length encoded or with
+  /// bit-field masks; any of the info header's sizes; bottom-up or top-down) or a PNG (every
+  /// colour type and depth, interlaced or not; at most 1,000,000 pixels either way) is converted
+  /// into the surface's pixel format. The surface keeps its size: the picture's bottom row lands
+  /// on the surface's bottom row and its left column on the left (on a palettized surface, a
+  /// picture that is not 8-bit indices is drawn through a device context from the top-left
+  /// corner instead, its colours mapped to the palette); what does not fit is cut. To make a
+  /// surface of a picture's own size, use TVornSurface::FromFile or TVornSurface::FromArchive.
+  ///
+  /// Nothing is thrown. A failure (a missing file or entry, a damaged picture, a read error)
+  /// returns false and is reported: the Japanese line to the display's log ("vorn.debug", with
+  /// ddoDebugMessage), the English one to VornGetError() and, unless VornSetLoadErrorOutput(false),
+  /// to standard error. The load stops there, leaving the rows not yet reached as they were; a
+  /// lost surface loads nothing. A bit depth no BMP has goes through CheckResult, which halts
   /// with ddoHaltOnError.
   /// @{
 
-  /// Loads the BMP file FileName (either path separator).
-  virtual void LoadFromFile(const std::string& FileName);
-  /// Loads the BMP stored as EntryName in the picture archive ArchiveName (an archive error is
-  /// logged, not thrown).
-  virtual void LoadFromArchive(const std::string& ArchiveName, const std::string& EntryName);
-  /// Loads a BMP from Stream, which must hold it from position 0 and stand at position 0.
-  void LoadFromStream(TStream& Stream);
+  /// Loads the picture file FileName (either path separator). True when the whole picture was
+  /// loaded.
+  virtual bool LoadFromFile(const std::string& FileName);
+  /// Loads the picture stored as EntryName in the picture archive ArchiveName. True when the
+  /// whole picture was loaded.
+  virtual bool LoadFromArchive(const std::string& ArchiveName, const std::string& EntryName);
+  /// Loads a picture from Stream, which must hold it from position 0 and stand at position 0.
+  /// True when the whole picture was loaded.
+  bool LoadFromStream(TStream& Stream);
+
+  /// With this set, a picture that carries transparency (a PNG with an alpha channel or a
+  /// transparent colour, a BMP with an alpha mask) loaded into a surface without alpha stores
+  /// FColorKey in its fully transparent pixels (alpha 0), so blits with DDBLT_KEYSRC leave them
+  /// out. Off by default: such pixels then get their colour as stored.
+  bool FTransparentToColorKey = false;
 
   /// @}
-
   /// Copies (or, with DDBLT_COLORFILL and no Source, fills) SrcRect of Source onto DestRect of
   /// this surface, stretching when the sizes differ. Both rectangles are half-open and may be
   /// given with reversed edges; they are clipped to this surface's clip rectangle (FClipRect
@@ -127,7 +144,13 @@ class TVornGenSurface : public TObject {
  protected:
   /// For TVornSurface, which makes its own platform surface.
   explicit TVornGenSurface(TVornDisplay* AOwner);
+  /// LoadFromStream with the name of the picture's source for the English failure texts.
+  bool LoadPicture(TStream& Stream, const std::string& Source);
 };
+
+/// The size of the picture (BMP or PNG) that Stream holds from position 0, the stream left
+/// anywhere; false when it holds none (nothing is reported).
+bool VornPictureSize(TStream& Stream, std::int32_t& Width, std::int32_t& Height);
 
 /// An off-screen surface made by a program. It registers with its display, which releases,
 /// rebuilds and reloads it when the display is re-created (ChangeDisplayMode) and restores and
@@ -147,12 +170,19 @@ class TVornSurface : public TVornGenSurface {
   /// Releases the platform surface and leaves the display's registry.
   ~TVornSurface() override;
 
-  /// Remembers the file (even when the load fails, so a rebuild tries it again), then loads it.
-  void LoadFromFile(const std::string& FileName) override;
-  /// Remembers the archive entry, then loads it.
-  void LoadFromArchive(const std::string& ArchiveName, const std::string& EntryName) override;
+  /// A surface of the picture's own size, keyed with AColorKey, with the picture file FileName
+  /// loaded (and remembered, as LoadFromFile does); null, with the failure reported as a load's,
+  /// when the file holds no picture it can read.
+  static std::unique_ptr<TVornSurface> FromFile(TVornDisplay* AOwner, const std::string& FileName, DWORD AColorKey);
+  /// FromFile for the entry EntryName of the picture archive ArchiveName.
+  static std::unique_ptr<TVornSurface> FromArchive(TVornDisplay* AOwner, const std::string& ArchiveName,
+                                                   const std::string& EntryName, DWORD AColorKey);
 
-  /// Makes the platform surface (the constructor calls this): Width x Height in the memory
+  /// Remembers the file (even when the load fails, so a rebuild tries it again), then loads it.
+  bool LoadFromFile(const std::string& FileName) override;
+  /// Remembers the archive entry, then loads it.
+  bool LoadFromArchive(const std::string& ArchiveName, const std::string& EntryName) override;
+
   /// Makes the platform surface (the constructor calls this): AWidth x AHeight in the memory
   /// MemoryType names, keyed with AColorKey; system memory when that fails. Failures go through the
   /// display's CheckResult.

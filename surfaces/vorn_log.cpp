@@ -50,7 +50,20 @@ std::int32_t CheckResult(std::int32_t Code, std::string_view Japanese, std::stri
 
 void VornSetLoadErrorOutput(bool On) { loadErrorOutput = On; }
 
+namespace {
+
+void SayLoadFailure(std::string_view English) {
+  if (loadErrorOutput) std::fprintf(stderr, "vorn: %.*s\n", static_cast<int>(English.size()), English.data());
+}
+
+}  // namespace
+
 void LoadFailed(std::string_view Japanese, std::string_view English) {
   DebugLog(Japanese, English);
-  if (loadErrorOutput) std::fprintf(stderr, "vorn: %.*s\n", static_cast<int>(English.size()), English.data());
+  SayLoadFailure(English);
+}
+
+std::int32_t LoadCheckResult(std::int32_t Code, std::string_view Japanese, std::string_view English) {
+  if (Code != 0) SayLoadFailure(WithErrorCode(English, Code));
+  return CheckResult(Code, Japanese, English);
 }

@@ -71,4 +71,9 @@ void VornSetLoadErrorOutput(bool On);
 /// standard error unless VornSetLoadErrorOutput(false) turned that off.
 void LoadFailed(std::string_view Japanese, std::string_view English);
 
+/// CheckResult(Code, Japanese, English) for a step of a picture load: a nonzero Code also goes to
+/// standard error as LoadFailed says it, with its code, before a halt ends the program.
+/// \return Code, when the program goes on.
+std::int32_t LoadCheckResult(std::int32_t Code, std::string_view Japanese, std::string_view English);
+
 /// @}

@@ -1,5 +1,7 @@
 // The off-screen surface that programs create: placement, creation with its fall-back to
 // system memory, registration with the display, release, and the remembered picture source.
+#include <string>
+
 #include "surfaces/gen_surface.h"
 #include "surfaces/vorn_log.h"
 
@@ -89,7 +91,10 @@ bool TVornSurface::MakePlatformSurface(const char* FallbackLine) {
   if (Create(FOwner, FDesc, FSurface) != DD_OK) {
     if (FallbackLine) DetailedLog(FallbackLine);
     FDesc.ddsCaps.dwCaps = kSystemOffscreen;
-    if (CheckResult(Create(FOwner, FDesc, FSurface), "サーフェスを作れませんでした") != DD_OK) return false;
+    if (CheckResult(Create(FOwner, FDesc, FSurface), "サーフェスを作れませんでした",
+                    "a " + std::to_string(FDesc.dwWidth) + " x " + std::to_string(FDesc.dwHeight) +
+                        " surface cannot be created, not even in system memory") != DD_OK)
+      return false;
   }
   DDCOLORKEY key{FColorKey, FColorKey};
   FSurface->SetColorKey(DDCKEY_SRCBLT, &key);  // untested
@@ -108,19 +113,21 @@ void TVornSurface::ReloadPicture() {
 
 TVornSurface::~TVornSurface() {
   FUseClip = false;
-  if (FSurface) CheckResult(static_cast<std::int32_t>(FSurface.Release()), "サーフェスの解放に失敗しました");
+  if (FSurface)
+    CheckResult(static_cast<std::int32_t>(FSurface.Release()), "サーフェスの解放に失敗しました",
+                "the surface is still referenced after its release (references left as the code)");
   if (FOwner) FOwner->UnregisterSurface(this);  // nil once the display has gone before it
 }
 
-void TVornSurface::LoadFromFile(const std::string& FileName) {
+bool TVornSurface::LoadFromFile(const std::string& FileName) {
   FFileName = FileName;
   FFromArchive = false;
-  TVornGenSurface::LoadFromFile(FileName);
+  return TVornGenSurface::LoadFromFile(FileName);
 }
 
-void TVornSurface::LoadFromArchive(const std::string& ArchiveName, const std::string& EntryName) {
+bool TVornSurface::LoadFromArchive(const std::string& ArchiveName, const std::string& EntryName) {
   FArchiveName = ArchiveName;
   FEntryName = EntryName;
   FFromArchive = true;
-  TVornGenSurface::LoadFromArchive(ArchiveName, EntryName);
+  return TVornGenSurface::LoadFromArchive(ArchiveName, EntryName);
 }

@@ -64,8 +64,7 @@ TEST_F(BitmapLoaderTest, EachSourceDepthIsConvertedIntoEachSurfaceFormat) {
   } const cases[] = {
       {24, PixelLayout::RGB565},   {24, PixelLayout::RGB888}, {24, PixelLayout::XRGB8888},
       {32, PixelLayout::ARGB8888}, {32, PixelLayout::RGB565}, {16, PixelLayout::RGB565},
-      {16, PixelLayout::ARGB1555}, {8, PixelLayout::RGB565},  {12, PixelLayout::XRGB8888},
-      {8, PixelLayout::ARGB4444},
+      {16, PixelLayout::ARGB1555}, {8, PixelLayout::RGB565},  {8, PixelLayout::ARGB4444},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.bits << " bits into layout " << int(c.layout));
@@ -95,12 +94,11 @@ TEST_F(BitmapLoaderTest, A24BitChipSheetFillsA565SurfaceExactly) {
 }
 
 TEST_F(BitmapLoaderTest, IndexedBitmapsCopyTheirIndicesIntoPalettizedSurfaces) {
-  for (WORD bits : {WORD(8), WORD(12)}) {
-    SCOPED_TRACE(bits);
+  {
     BmpFile f;
     f.width = 6;
     f.height = 3;
-    f.bitCount = bits;
+    f.bitCount = 8;
     f.color = [](int) { return 0xFFFFFFu; };  // the table plays no part
     f.pixel = [](LONG x, LONG y) { return DWORD(200 + x * 3 + y); };
     auto s = Surface(6, 3, PixelLayout::Pal8);
@@ -133,15 +131,21 @@ TEST_F(BitmapLoaderTest, PicturesAreBottomAlignedAndCutToTheSurface) {
   }
 }
 
-TEST_F(BitmapLoaderTest, TopDownBitmapFillsTheSurfaceUpsideDown) {
-  BmpFile f;
-  f.width = 3;
-  f.height = -8;
-  auto s = Surface(3, 4, PixelLayout::XRGB8888);
-  Load(*s, f.Bytes());
-  EXPECT_TRUE(Messages().empty());
-  for (LONG y = 0; y < 4; ++y)
-    for (LONG x = 0; x < 3; ++x) EXPECT_EQ(Px(*s, x, y), Converted(f, PixelLayout::XRGB8888, x, 3 - y));
+// A top-down bitmap is placed as a bottom-up one: the picture's bottom rows on the surface's.
+TEST_F(BitmapLoaderTest, TopDownBitmapsLandTheRightWayUp) {
+  for (LONG rows : {8L, 3L}) {
+    SCOPED_TRACE(rows);
+    BmpFile f;
+    f.width = 3;
+    f.height = -rows;
+    auto s = Surface(3, 4, PixelLayout::XRGB8888);
+    Load(*s, f.Bytes());
+    EXPECT_TRUE(Messages().empty());
+    for (LONG y = 0; y < 4; ++y) {
+      const LONG py = y + rows - 4;
+      for (LONG x = 0; x < 3; ++x) EXPECT_EQ(Px(*s, x, y), py >= 0 ? Converted(f, PixelLayout::XRGB8888, x, py) : kUntouched);
+    }
+  }
 }
 
 TEST_F(BitmapLoaderTest, ZeroHeightWritesNothingButStillLocksAndUnlocks) {
@@ -176,9 +180,18 @@ TEST_F(BitmapLoaderTest, RefusedAndBrokenFilesLogTheirLineAndWriteNothing) {
       {"cut in the file header", good.substr(0, 10), PixelLayout::RGB565, "ビットマップの読みこみ中に、エラーが発生しました"},
       {"not BM", "BN" + good.substr(2), PixelLayout::RGB565, "不正なBMPファイルです"},
       {"cut in the info header", good.substr(0, 30), PixelLayout::RGB565, kReadError},
-      {"1 bit", with([](BmpFile& f) { f.bitCount = 1; }), PixelLayout::RGB565, WithErrorCode(kBitCountError, 1)},
-      {"4 bits", with([](BmpFile& f) { f.bitCount = 4; }), PixelLayout::Pal8, WithErrorCode(kBitCountError, 1)},
+      {"0 bits", with([](BmpFile& f) { f.bitCount = 0; }), PixelLayout::RGB565, WithErrorCode(kBitCountError, 1)},
+      {"12 bits", with([](BmpFile& f) { f.bitCount = 12; }), PixelLayout::RGB565, WithErrorCode(kBitCountError, 1)},
       {"33 bits", with([](BmpFile& f) { f.bitCount = 33; }), PixelLayout::RGB565, WithErrorCode(kBitCountError, 1)},
+      {"JPEG inside", with([](BmpFile& f) { f.compression = 4; }), PixelLayout::RGB565, "不正なビットマップです"},
+      {"RLE8 with 24 bits", with([](BmpFile& f) { f.compression = 1; }), PixelLayout::RGB565, "不正なビットマップです"},
+      {"top-down RLE8", with([](BmpFile& f) { f.compression = 1; f.bitCount = 8; f.height = -2; }), PixelLayout::RGB565,
+       "不正なビットマップです"},
+      {"RLE8 without data", with([](BmpFile& f) { f.compression = 1; f.bitCount = 8; f.rowsWritten = 0; }),
+       PixelLayout::RGB565, kReadError},
+      {"1 bit, no rows", with([](BmpFile& f) { f.bitCount = 1; f.rowsWritten = 0; }), PixelLayout::RGB565, kReadError},
+      {"4 bits, palettized, no rows", with([](BmpFile& f) { f.bitCount = 4; f.rowsWritten = 0; }), PixelLayout::Pal8,
+       "不正なビットマップです"},
       {"rows past the end", with([](BmpFile& f) { f.offBits = 1000000; f.cutTo = 1078; }), PixelLayout::RGB565, kReadError},
       {"no rows", with([](BmpFile& f) { f.rowsWritten = 0; }), PixelLayout::RGB565, kReadError},
       {"first row cut short", with([](BmpFile& f) { f.cutTo = 1078 + 5; }), PixelLayout::RGB565, kReadError},
@@ -192,7 +205,7 @@ TEST_F(BitmapLoaderTest, RefusedAndBrokenFilesLogTheirLineAndWriteNothing) {
       {"palettized, cut short", with([](BmpFile& f) { f.cutTo = 1078 + 5; }), PixelLayout::Pal8, "不正なビットマップです"},
       {"palettized, huge claim", with([](BmpFile& f) { f.width = f.height = 0x7FFFFFFF; f.cutTo = 4000; }),
        PixelLayout::Pal8, "不正なビットマップです"},
-      {"palettized, 20 bits", with([](BmpFile& f) { f.bitCount = 20; }), PixelLayout::Pal8, "不正なビットマップです"},
+      {"palettized, 20 bits", with([](BmpFile& f) { f.bitCount = 20; }), PixelLayout::Pal8, WithErrorCode(kBitCountError, 1)},
       {"palettized, masks overlapping", with([](BmpFile& f) { f.bitCount = 16; f.compression = 3; f.color = [](int) { return 0xFFFFFFFFu; }; }),
        PixelLayout::Pal8, "不正なビットマップです"},
       {"palettized, compressed", with([](BmpFile& f) { f.compression = 1; }), PixelLayout::Pal8, "不正なビットマップです"},
@@ -210,7 +223,7 @@ TEST_F(BitmapLoaderTest, RefusedAndBrokenFilesLogTheirLineAndWriteNothing) {
 
 TEST_F(BitmapLoaderTest, ARefusedBitCountEndsTheProgramWhenHalting) {
   BmpFile f;
-  f.bitCount = 4;
+  f.bitCount = 12;
   auto s = Surface(4, 2, PixelLayout::RGB565);
   vorn::Switches.HaltOnError = true;
   EXPECT_EXIT(Load(*s, f.Bytes()), ::testing::ExitedWithCode(VornHaltExitCode), "");

@@ -1,0 +1,63 @@
+// PNG pictures, decoded by libspng row by row into the forms the BMP row converter reads: every
+// colour type and depth becomes B G R A (palette, grey and 16-bit channels included, a
+// transparent colour as alpha 0), or, for a palettized surface, the indices of an 8-bit palette
+// picture. Interlaced pictures are decoded pass by pass into the window alone.
+//
+// The limits are libpng's defaults: at most 1,000,000 pixels either way, and no chunk (other
+// than the picture data) or set of kept chunks above 8,000,000 bytes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "framework/streams.h"
+#include "surfaces/bmp_decode.h"
+
+struct spng_ctx;
+
+inline constexpr std::array<BYTE, 8> kPngSignature{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+inline constexpr std::uint32_t kPngMaxSide = 1000000;
+inline constexpr std::size_t kPngMaxChunk = 8000000;
+
+// A PNG file read up to its header. The file's bytes are held (a memory stream's are used where
+// they lie) until the rows have been handed out.
+class TPngPicture {
+ public:
+  // Reads the stream from position 0. Ok() tells whether the header was read; otherwise
+  // Error() says why and TooLarge() whether it was the limits.
+  explicit TPngPicture(TStream& Stream);
+  ~TPngPicture();
+  TPngPicture(const TPngPicture&) = delete;
+  TPngPicture& operator=(const TPngPicture&) = delete;
+
+  bool Ok() const { return FError.empty(); }
+  const std::string& Error() const { return FError; }
+  bool TooLarge() const { return FTooLarge; }
+  LONG Width() const { return FWidth; }
+  LONG Height() const { return FHeight; }
+  // An 8-bit palette picture, whose indices a palettized surface takes as they are.
+  bool Indexed() const { return FIndexed; }
+
+  // The window's rows (stored top row first); indices with Indices on an Indexed picture,
+  // otherwise B G R A. Once only.
+  std::unique_ptr<TPictureRows> Rows(const TPictureWindow& Window, bool Indices);
+
+ private:
+  struct CtxFree {
+    void operator()(spng_ctx* ctx) const;
+  };
+  std::vector<BYTE> FHeld;
+  std::unique_ptr<spng_ctx, CtxFree> FCtx;
+  std::string FError;
+  bool FTooLarge = false;
+  LONG FWidth = 0, FHeight = 0;
+  bool FIndexed = false, FInterlaced = false, FTransparency = false;
+  int FStoredBytes = 0;  // 3 or 4: 8-bit colour pixels the rows take as stored; 0: converted
+};
+
+// Whether the bytes start with the PNG signature.
+bool IsPngSignature(std::span<const BYTE> Start);
