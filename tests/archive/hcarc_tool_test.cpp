@@ -65,7 +65,7 @@ TEST_F(HcarcTool, ErrorsAreOneLineAndAFailingStatus) {
       {"pack x.hca tree", 1, "hcarc: 'tree/link' is a link to a folder; give that folder itself\n"},
       {"pack x.hca snow☃.bin", 1, "hcarc: the name 'snow☃.bin' cannot be written in CP932\n"},
       {"pack x.hca ok.bin ok.bin", 1, "hcarc: the name 'ok.bin' is given twice (names are compared without case)\n"},
-      {"list not.hca", 1, "hcarc: Halcyra Archiveの扱えるデータではありません\n"},
+      {"list not.hca", 1, "hcarc: not an archive: bytes 4 to 7 are not the signature \"HCA0\"\n"},
       {"list nothing.hca", 1, "hcarc: Cannot open file \"nothing.hca\". No such file or directory\n"},
       {"extract broken.hca c.bin", 1, "hcarc: no entry named 'c.bin'\n"},
       {"verify broken.hca", 1,

@@ -10,6 +10,7 @@
 
 #include "archive/cp932_name.h"
 #include "archive/hcarc.h"
+#include "framework/exceptions.h"
 #include "tools/hcarc/archive_writer.h"
 #include "tools/hcarc/command_line.h"
 #include "tools/hcarc/tool_files.h"
@@ -143,7 +144,7 @@ int Verify(const HcarcCommandLine& line) {
       if (e.DataOffset == 0) problem = "no data (its offset is 0)";
       else ReadArchiveEntryData(archive, directory, e, vorn::hca::kMaxEntrySize);
     } catch (const EHCAError& error) {
-      problem = error.what();
+      problem = EnglishMessage(error);
     }
     if (problem.empty()) {
       std::printf("ok      %s (%u bytes, %s)\n", DisplayName(e).c_str(), e.Size, checked);
@@ -188,7 +189,7 @@ int main(int argc, char** argv) {
     return 2;
   } catch (const std::exception& e) {
     std::fflush(stdout);  // what the command printed comes before the error line
-    std::fprintf(stderr, "hcarc: %s\n", e.what());
+    std::fprintf(stderr, "hcarc: %s\n", EnglishMessage(e).c_str());
     return 1;
   }
 }
