@@ -37,14 +37,19 @@ test: build build-asan
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
-# The blitter, then the game's frame, bitmap loading and a blit call through the public API,
-# each against SDL2 on the same pixels (each prints a ratio summary), archive decoding, and
-# the running game's share of a core under a private X server.
+# The blitter and alpha blending, then the game's frame (still, scrolling, paced), a sprite scene,
+# bitmap loading and a blit call through the public API, then picture loading (PNG and BMP),
+# each against SDL2 (and SDL_image) on the same pixels, each printing a ratio summary; archive
+# decoding; frame pacing with vsync and the running game's share of a core under a private X
+# server.
 bench: build
 	$(BUILD)/bench/blit_bench
+	$(BUILD)/bench/alpha_bench
 	# The SDL2 side draws on software surfaces: its video driver needs no display.
 	SDL_VIDEODRIVER=offscreen $(BUILD)/bench/frame_bench
+	SDL_VIDEODRIVER=offscreen $(BUILD)/bench/picture_bench
 	$(BUILD)/bench/archive_bench
+	bash bench/vsync_pacing.sh $(BUILD)
 	bash bench/game_cpu.sh $(BUILD)
 
 # Reference pages of the public headers, in $(BUILD)/docs/html.
