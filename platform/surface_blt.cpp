@@ -230,7 +230,9 @@ void SurfaceImpl::FillWhole(DWORD color) {
       for (const RECT& drawn : *patch) fill(drawn.Intersected(r));
     } else if ((long long)r.Width() * r.Height() >= kDeferredArea) {
       deferred_.rects[std::size_t(deferred_.count++)] = r;
-      if (patch && patch->area == r) {
+      // The patch is still there only if nothing else this fill writes reaches into it.
+      const auto meets = [&](const RECT& o) { return &o != &r && !o.Intersected(r).IsEmpty(); };
+      if (patch && patch->area == r && std::none_of(fill_.begin(), fill_.end(), meets)) {
         deferred_.hasStale = true;
         deferred_.stale = *patch;
       }
