@@ -18,11 +18,11 @@ template <int Bpp>
     BltStraightRows(dstRect, src, srcRect, keyed);  // records what it drew
     return;
   }
-  BlitSmall<Bpp>({memory_.data() + std::ptrdiff_t(c.dstY) * pitch_ + std::ptrdiff_t(c.dstX) * Bpp, pitch_,
-                  src.memory_.data() + std::ptrdiff_t(c.srcY) * src.pitch_ + std::ptrdiff_t(c.srcX) * Bpp, src.pitch_,
-                  c.width, c.height},
+  // Both stores are at rest (BltStraight checked): the block is copied straight into them.
+  BlitSmall<Bpp>({store_.At(c.dstX, c.dstY), store_.Shape().pitch, src.store_.At(c.srcX, c.srcY),
+                  src.store_.Shape().pitch, c.width, c.height},
                  keyed && src.srcKeysAny_ ? &src.srcKeyTest_ : nullptr);
-  fill_.Drawn(RECT{c.dstX, c.dstY, c.dstX + c.width, c.dstY + c.height});
+  store_.DrewStraight(RECT{c.dstX, c.dstY, c.dstX + c.width, c.dstY + c.height});
 }
 
 [[gnu::always_inline]] inline bool SurfaceImpl::BltStraight(const RECT& area, const RECT& dstRect,

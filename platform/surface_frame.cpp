@@ -1,0 +1,163 @@
+// The gate to a surface's pixels: the read view and the write scope's hand-over of kept frames,
+// the setters of what the short path depends on, and the presents of a primary's changes and
+// of the frames it keeps aside.
+#include <algorithm>
+#include <atomic>
+
+#include "platform/objects.h"
+
+namespace vorn::plat {
+
+namespace {
+
+// Present ids, unique in the process: a backend may be shared by several primaries.
+std::uint64_t NextPresentId() {
+  static std::atomic<std::uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+}  // namespace
+
+void SurfaceImpl::WriteWaiting() const {
+  store_.View(nullptr);
+  Restate();
+}
+
+// What the short path depends on changes only here, in the write scope and in the read view.
+void SurfaceImpl::SetLost(bool lost) {
+  lost_ = lost;
+  Restate();
+}
+
+void SurfaceImpl::SetLock(bool locked, const RECT& r, bool readOnly) {
+  locked_ = locked;
+  if (locked) lockRect_ = r, lockReadOnly_ = readOnly;
+  Restate();
+}
+
+void SurfaceImpl::SetDC(HDC dc) {
+  dc_ = dc;
+  Restate();
+}
+
+void SurfaceImpl::HoldClipper(ClipperImpl* clipper) {
+  clipper_ = Held<ClipperImpl>(clipper);
+  Restate();
+}
+
+void SurfaceImpl::SetShownBy(SurfaceImpl* primary) {
+  shownBy_ = primary;
+  Restate();
+}
+
+
+void SurfaceImpl::PresentPrimary(const RECT& dirty) {
+  if (dirty.IsEmpty()) return;
+  Backend& backend = device_->adapter->GetBackend();
+  if (ShownInWindow()) {
+    backend.PresentDesktop(ShowingWindow(), View(), {0, 0}, dirty, {.id = NextPresentId(), .since = 0, .rects = {}});
+    return;
+  }
+  Settle();  // the whole front buffer is shown
+  backend.PresentFullScreen(ShowingWindow(), View());
+}
+
+bool SurfaceImpl::Defer(SurfaceImpl* src, const RECT& srcRect, const BlitParams& p) {
+  // Only a frame that lands unchanged, whole and unclipped in a window: the copy it saves is
+  // then exactly a copy of the source's pixels.
+  if ((src->caps_ & DDSCAPS_PRIMARYSURFACE) || !ShownInWindow() ||
+      src->layout_ != layout_ || p.keySrc || p.mirrorLeftRight || p.mirrorUpDown || srcRect != src->Bounds() ||
+      p.dst.Width() != srcRect.Width() || p.dst.Height() != srcRect.Height() || p.clip != p.dst)
+    return false;
+  // A frame this one covers need not be copied in first.
+  if (shown_.pending && !p.dst.Contains(shown_.area)) Settle();
+  DropShown();
+  if (src->shownBy_) src->shownBy_->Settle();
+  shown_.pending = true;
+  shown_.source = src;
+  src->SetShownBy(this);
+  Restate();
+  shown_.area = p.dst;
+  shown_.picture = src->View();
+  PresentFrame(src->store_.Record());
+  return true;
+}
+
+void SurfaceImpl::PresentFrame(const KnownFill& fill) {
+  // Two frames whose blocks were both filled with one colour and then drawn on can differ only
+  // where either was drawn on: the backend need look at nothing else. Inside a patch both hold
+  // alike, only where either frame's layer was drawn on. Through a palette every pixel may
+  // change with it, so such frames are shown whole.
+  const PixelBuffer frame = Frame();
+  PresentChanges changes{.id = NextPresentId(), .since = 0, .rects = {}};
+  // Each record's rectangles and its patch's, of both frames.
+  static_assert(4 * KnownFill::kMaxRects <= PresentChanges::kMostRects);
+  std::array<RECT, 4 * KnownFill::kMaxRects> rects;
+  if (!frame.palette && shown_.lastPresent != 0 && shown_.lastArea == shown_.area && fill.SameFillAs(shown_.lastFill)) {
+    const KnownFill::Patch* patch = fill.HeldPatch();
+    const KnownFill::Patch* before = shown_.lastFill.HeldPatch();
+    const bool samePatch = patch && before && patch->SameAs(*before);
+    RECT* out = rects.begin();
+    const KnownFill& last = shown_.lastFill;
+    for (const KnownFill* f : {&fill, &last}) {
+      for (const RECT& r : *f)
+        if (!samePatch || !patch->area.Contains(r)) *out++ = r;
+      if (samePatch) out = std::copy(f->HeldPatch()->begin(), f->HeldPatch()->end(), out);
+    }
+    for (RECT* r = rects.begin(); r != out; ++r) *r = r->Translated(shown_.area.Left, shown_.area.Top);
+    changes.since = shown_.lastPresent;
+    changes.rects = {rects.begin(), out};
+  }
+  shown_.lastPresent = changes.id;
+  shown_.lastFill = fill;
+  shown_.lastArea = shown_.area;
+  device_->adapter->GetBackend().PresentDesktop(ShowingWindow(), frame, {shown_.area.Left, shown_.area.Top},
+                                                shown_.area, changes);
+}
+
+PixelBuffer SurfaceImpl::Frame() const {
+  PixelBuffer frame = shown_.picture;
+  frame.palette = Palette();
+  return frame;
+}
+
+void SurfaceImpl::CopyShown() {
+  BlitParams p;
+  p.src = {0, 0, shown_.picture.width, shown_.picture.height};
+  p.dst = shown_.area;
+  p.clip = shown_.area;
+  store_.BlitFrom(Frame(), p, Palette());
+  DropShown();
+}
+
+void SurfaceImpl::DropShown() {
+  if (shown_.source) shown_.source->SetShownBy(nullptr);
+  shown_.source = nullptr;
+  shown_.pending = false;
+  Restate();
+}
+
+void SurfaceImpl::KeepFrame() {
+  SurfaceImpl& src = *shown_.source;
+  // Within the room reserved with the primary; later frames trade the same two stores.
+  if (!(shown_.kept.Shape() == src.store_.Shape()) || shown_.kept.Layout() != src.store_.Layout())
+    shown_.kept.ShapeLike(src.store_);
+  std::swap(shown_.kept, src.store_);
+  shown_.picture.bits = shown_.kept.Raw().bits;
+  src.SetShownBy(nullptr);
+  shown_.source = nullptr;
+}
+
+void SurfaceImpl::Discard() {
+  DropShown();
+  if (shownBy_) shownBy_->Settle();
+}
+
+void SurfaceImpl::HandOver(bool whole) {
+  Settle();
+  if (!shownBy_) return;
+  if (whole) shownBy_->KeepFrame();
+  else shownBy_->Settle();
+}
+
+}  // namespace vorn::plat
