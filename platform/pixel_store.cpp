@@ -76,13 +76,13 @@ void PixelStore::ZeroNow() const {
 
 void PixelStore::Settle() const {
   if (zeroPending_) ZeroNow();
-  if (deferred_.count) WriteDeferred(Whole());
+  if (deferred_.rects.size()) WriteDeferred(Whole());
 }
 
 template <class Take>
 void PixelStore::DropDeferred(Take&& take) const {
-  for (int i = deferred_.count - 1; i >= 0; --i)
-    if (take(deferred_.rects[std::size_t(i)])) deferred_.Remove(i);
+  for (std::size_t i = deferred_.rects.size(); i-- > 0;)
+    if (take(deferred_.rects[i])) deferred_.Remove(i);
 }
 
 void PixelStore::WriteDeferred(const RECT& r) const {
@@ -93,17 +93,14 @@ void PixelStore::WriteDeferred(const RECT& r) const {
   });
 }
 
-int PixelStore::TakeDeferredInside(const RECT& area, std::span<const RECT> keep,
-                                   std::span<RECT, KnownFill::kMaxRects> taken) {
-  int n = 0;
+void PixelStore::TakeDeferredInside(const RECT& area, std::span<const RECT> keep, RectSet<KnownFill::kMaxRects>& taken) {
   DropDeferred([&](const RECT& d) {
     if (!area.Contains(d)) return false;
     for (const RECT& k : keep)
       if (const RECT part = d.Intersected(k); !part.IsEmpty()) Fill(Raw(), part, deferred_.color);
-    taken[std::size_t(n++)] = d;
+    taken.push_back(d);
     return true;
   });
-  return n;
 }
 
 BYTE* PixelStore::Lend(const RECT& r, bool overwritten) {
@@ -143,9 +140,9 @@ void PixelStore::FillWhole(DWORD color) {
   for (const RECT& r : fill_) {
     if (patch && patch->color == color) {
       ForEachOutside(r, {&patch->area, 1}, fill);
-      for (const RECT& drawn : *patch) fill(drawn.Intersected(r));
+      for (const RECT& drawn : patch->drawn) fill(drawn.Intersected(r));
     } else if ((long long)r.Width() * r.Height() >= kDeferredArea) {
-      deferred_.rects[std::size_t(deferred_.count++)] = r;
+      deferred_.rects.push_back(r);
       // The patch is still there only if nothing else this fill writes reaches into it.
       const auto meets = [&](const RECT& o) { return &o != &r && !o.Intersected(r).IsEmpty(); };
       if (patch && patch->area == r && std::none_of(fill_.begin(), fill_.end(), meets)) {
@@ -161,7 +158,7 @@ void PixelStore::FillWhole(DWORD color) {
 }
 
 void PixelStore::FillPart(const RECT& clip, DWORD color, const PALETTEENTRY* palette) {
-  std::array<RECT, KnownFill::kMaxRects> covered;
+  RectSet<KnownFill::kMaxRects> covered;
   TakeDeferredInside(clip, {}, covered);
   Fill(ToDraw(clip, palette), clip, color);
   fill_.Drawn(clip);
@@ -189,11 +186,8 @@ bool PixelStore::CopyKnown(const PixelStore& src, const PixelBuffer& from, const
       !src.fill_.Knows(src.shape_))
     return false;
   const LONG dx = p.dst.Left - p.src.Left, dy = p.dst.Top - p.src.Top;
-  std::array<RECT, KnownFill::kMaxRects> drawn;
-  const auto end = std::transform(src.fill_.begin(), src.fill_.end(), drawn.begin(), [&](const RECT& r) {
-    return r.Intersected(p.src).Translated(dx, dy).Intersected(p.clip);
-  });
-  const std::span<const RECT> under(drawn.begin(), end);
+  RectSet<KnownFill::kMaxRects> under;
+  for (const RECT& r : src.fill_) under.push_back(r.Intersected(p.src).Translated(dx, dy).Intersected(p.clip));
   const DWORD color = src.fill_.Color();
   if (p.keySrc && blit_detail::KeysAny(p.keyLow, p.keyHigh, src.layout_) &&
       blit_detail::MaskedKey(p.keyLow, p.keyHigh, src.layout_).Keyed(color)) {
@@ -210,8 +204,8 @@ bool PixelStore::CopyKnown(const PixelStore& src, const PixelBuffer& from, const
       deferred_.hasStale && deferred_.stale.area == area && deferred_.stale.color == color ? &deferred_.stale : nullptr;
   // A deferred fill inside the area is written over, but under the drawings, whose keyed
   // pixels show it.
-  std::array<RECT, KnownFill::kMaxRects> over;
-  const std::span<const RECT> overwritten(over.data(), std::size_t(TakeDeferredInside(area, under, over)));
+  RectSet<KnownFill::kMaxRects> overwritten;
+  TakeDeferredInside(area, under, overwritten);
   const PixelBuffer view = ToDraw(area, palette);
   // Where this store already holds that colour (cleared to it, a panel's own colour, the
   // panel's last copy) nothing need be written: only where it was drawn on since, or was not
@@ -226,7 +220,7 @@ bool PixelStore::CopyKnown(const PixelStore& src, const PixelBuffer& from, const
       fillWithin(r, {fill_.begin(), fill_.end()});
       fillWithin(r, overwritten);
     } else if (stale) {
-      fillWithin(r, {stale->begin(), stale->end()});
+      fillWithin(r, stale->drawn);
     } else {
       Fill(view, r, color);
     }

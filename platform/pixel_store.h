@@ -6,7 +6,6 @@
 // platform layer.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <span>
 
@@ -27,7 +26,7 @@ class PixelStore {
   const KnownFill& Record() const { return fill_; }
   std::size_t Bytes() const { return memory_.size(); }
   // Whether anything is still to be written (a read view writes it).
-  bool Waiting() const { return zeroPending_ || deferred_.count; }
+  bool Waiting() const { return zeroPending_ || deferred_.rects.size(); }
   // Room for a store of `bytes` without allocating later.
   void Reserve(std::size_t bytes) { memory_.reserve(bytes); }
   // Takes the shape of `other`, holding pixels nothing is known of (within reserved room).
@@ -73,7 +72,7 @@ class PixelStore {
   // a deferred fill elsewhere stays deferred.
   PixelBuffer ToDraw(const RECT& clip, const PALETTEENTRY* palette) const {
     if (zeroPending_) ZeroNow();
-    if (deferred_.count) WriteDeferred(clip);
+    if (deferred_.rects.size()) WriteDeferred(clip);
     return Raw(palette);
   }
   void ZeroNow() const;
@@ -84,7 +83,7 @@ class PixelStore {
   void WriteDeferred(const RECT& r) const;
   // Takes out the deferred rectangles inside area, which a drawing is about to write in full
   // but under `keep`, where their fill is written now; returns how many it put in `taken`.
-  int TakeDeferredInside(const RECT& area, std::span<const RECT> keep, std::span<RECT, KnownFill::kMaxRects> taken);
+  void TakeDeferredInside(const RECT& area, std::span<const RECT> keep, RectSet<KnownFill::kMaxRects>& taken);
   // A copy from a store known to hold one colour outside its drawings; false when the copy is
   // not of that kind (then nothing was drawn).
   bool CopyKnown(const PixelStore& src, const PixelBuffer& from, const BlitParams& p, const PALETTEENTRY* palette);
@@ -102,21 +101,19 @@ class PixelStore {
   // them first.
   struct DeferredFill {
     DWORD color = 0;
-    int count = 0;
-    std::array<RECT, KnownFill::kMaxRects> rects{};
+    RectSet<KnownFill::kMaxRects> rects;
     // While hasStale: one of the rectangles, stale.area, still holds the patch the last frame's
     // panel copy left, so that a copy of the same panel need only clear its old drawings.
     bool hasStale = false;
     KnownFill::Patch stale;
     void Clear() {
-      count = 0;
+      rects.clear();
       hasStale = false;
     }
-    // Drops rectangle i (written, or about to be written over); the last takes its place.
-    void Remove(int i) {
-      RECT& r = rects[std::size_t(i)];
-      if (hasStale && r == stale.area) hasStale = false;
-      r = rects[std::size_t(--count)];
+    // Drops rectangle i (written, or about to be written over).
+    void Remove(std::size_t i) {
+      if (hasStale && rects[i] == stale.area) hasStale = false;
+      rects.erase(i);
     }
   };
   mutable DeferredFill deferred_;

@@ -3,6 +3,7 @@
 // of the frames it keeps aside.
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 #include "platform/objects.h"
 
@@ -91,22 +92,20 @@ void SurfaceImpl::PresentFrame(const KnownFill& fill) {
   const PixelBuffer frame = Frame();
   PresentChanges changes{.id = NextPresentId(), .since = 0, .rects = {}};
   // Each record's rectangles and its patch's, of both frames.
-  static_assert(4 * KnownFill::kMaxRects <= PresentChanges::kMostRects);
-  std::array<RECT, 4 * KnownFill::kMaxRects> rects;
+  RectSet<4 * KnownFill::kMaxRects> rects;
+  static_assert(rects.kCapacity <= PresentChanges::kMostRects);
   if (!frame.palette && shown_.lastPresent != 0 && shown_.lastArea == shown_.area && fill.SameFillAs(shown_.lastFill)) {
     const KnownFill::Patch* patch = fill.HeldPatch();
     const KnownFill::Patch* before = shown_.lastFill.HeldPatch();
     const bool samePatch = patch && before && patch->SameAs(*before);
-    RECT* out = rects.begin();
-    const KnownFill& last = shown_.lastFill;
-    for (const KnownFill* f : {&fill, &last}) {
+    const auto add = [&](const RECT& r) { rects.push_back(r.Translated(shown_.area.Left, shown_.area.Top)); };
+    for (const KnownFill* f : {&fill, &std::as_const(shown_.lastFill)}) {
       for (const RECT& r : *f)
-        if (!samePatch || !patch->area.Contains(r)) *out++ = r;
-      if (samePatch) out = std::copy(f->HeldPatch()->begin(), f->HeldPatch()->end(), out);
+        if (!samePatch || !patch->area.Contains(r)) add(r);
+      if (samePatch) std::for_each(f->HeldPatch()->drawn.begin(), f->HeldPatch()->drawn.end(), add);
     }
-    for (RECT* r = rects.begin(); r != out; ++r) *r = r->Translated(shown_.area.Left, shown_.area.Top);
     changes.since = shown_.lastPresent;
-    changes.rects = {rects.begin(), out};
+    changes.rects = rects;
   }
   shown_.lastPresent = changes.id;
   shown_.lastFill = fill;
