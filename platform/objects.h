@@ -200,11 +200,15 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
   std::uint32_t StraightState() const;
   // Recomputes straight_: only the setters below, the write scope and the read view call it.
   void Restate() const { straight_ = StraightState(); }
-  void SetLost(bool lost);
-  void SetLock(bool locked, const RECT& r = {}, bool readOnly = false);
-  void SetDC(HDC dc);
-  void HoldClipper(ClipperImpl* clipper);
-  void SetShownBy(SurfaceImpl* primary);
+  void SetLost(bool lost) { lost_ = lost, Restate(); }
+  void SetLock(bool locked, const RECT& r = {}, bool readOnly = false) {
+    locked_ = locked;
+    if (locked) lockRect_ = r, lockReadOnly_ = readOnly;
+    Restate();
+  }
+  void SetDC(HDC dc) { dc_ = dc, Restate(); }
+  void HoldClipper(ClipperImpl* clipper) { clipper_ = Held<ClipperImpl>(clipper), Restate(); }
+  void SetShownBy(SurfaceImpl* primary) { shownBy_ = primary, Restate(); }
   HRESULT BltChecks(const SurfaceImpl* src) const {
     if (!layout_ || (src && !src->layout_)) return DDERR_UNSUPPORTED;  // no depth blits
     if (lost_ || (src && src->lost_)) return DDERR_SURFACELOST;
@@ -215,7 +219,7 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
   // A windowed primary does not copy a presented frame into its pixels under the window: it
   // keeps the frame aside (ShownFrame) and copies it in only when its pixels are next read or
   // changed. Whoever looks sees the same pixels as if it had been copied at once. These live in
-  // surface_frame.cpp with the write scope.
+  // surface_frame.cpp.
   bool Defer(SurfaceImpl* src, const RECT& srcRect, const BlitParams& p);  // on a primary
   // Shows the frame just kept, whose pixels the record describes.
   void PresentFrame(const KnownFill& fill);

@@ -1,6 +1,5 @@
 // The gate to a surface's pixels: the read view and the write scope's hand-over of kept frames,
-// the setters of what the short path depends on, and the presents of a primary's changes and
-// of the frames it keeps aside.
+// and the presents of a primary's changes and of the frames it keeps aside.
 #include <algorithm>
 #include <atomic>
 #include <utility>
@@ -23,34 +22,6 @@ void SurfaceImpl::WriteWaiting() const {
   store_.View(nullptr);
   Restate();
 }
-
-// What the short path depends on changes only here, in the write scope and in the read view.
-void SurfaceImpl::SetLost(bool lost) {
-  lost_ = lost;
-  Restate();
-}
-
-void SurfaceImpl::SetLock(bool locked, const RECT& r, bool readOnly) {
-  locked_ = locked;
-  if (locked) lockRect_ = r, lockReadOnly_ = readOnly;
-  Restate();
-}
-
-void SurfaceImpl::SetDC(HDC dc) {
-  dc_ = dc;
-  Restate();
-}
-
-void SurfaceImpl::HoldClipper(ClipperImpl* clipper) {
-  clipper_ = Held<ClipperImpl>(clipper);
-  Restate();
-}
-
-void SurfaceImpl::SetShownBy(SurfaceImpl* primary) {
-  shownBy_ = primary;
-  Restate();
-}
-
 
 void SurfaceImpl::PresentPrimary(const RECT& dirty) {
   if (dirty.IsEmpty()) return;
