@@ -19,7 +19,9 @@ std::string Difference(Showing showing, const std::vector<Step>& steps) {
     display.Play(steps[i], &read);
     twin.Play(steps[i], &twinRead);
     std::string d = differs("the window", display.Shown().Window(), twin.Shown().Window());
-    if (d.empty()) d = differs("the screen", display.Shown().Screen(), twin.Shown().Screen());
+    // The twin's rewrites of its front buffer show it before the first flip does.
+    if (d.empty() && display.Shown().Screen().width)
+      d = differs("the screen", display.Shown().Screen(), twin.Shown().Screen());
     if (d.empty()) d = differs("a lock", read, twinRead);
     if (!d.empty()) return "after step " + std::to_string(i) + ", " + d;
   }
@@ -30,7 +32,7 @@ std::string Difference(Showing showing, const std::vector<Step>& steps) {
 }
 
 void ExpectAlike(Showing showing, std::uint32_t firstSeed, std::uint32_t seeds, int steps) {
-  for (std::uint32_t seed = firstSeed; seed < firstSeed + seeds * Rounds(); ++seed) {
+  for (std::uint32_t seed = firstSeed; seed < firstSeed + Sequences(seeds); ++seed) {
     const std::vector<Step> sequence = RandomSequence(seed, steps);
     if (const std::string d = Difference(showing, sequence); !d.empty()) {
       const auto fails = [&](const std::vector<Step>& s) { return Difference(showing, s); };

@@ -41,6 +41,8 @@ struct Image {
   }
   // The first pixel that differs, as text ("" when none does).
   std::string FirstDifference(const Image& o) const {
+    if (*this == o) return "";
+    if (width != o.width || height != o.height) return "another size";
     for (LONG y = 0; y < height; ++y)
       for (LONG x = 0; x < width; ++x)
         if (pixels[std::size_t(y * width + x)] != o.pixels[std::size_t(y * width + x)]) {
@@ -378,11 +380,16 @@ class GameDisplay {
   LONG width_ = 0, height_ = 0;
 };
 
-// How many times the usual number of sequences a test plays: VORN_FRAME_ROUNDS, for longer runs
-// by hand (1 when unset).
-inline std::uint32_t Rounds() {
+// How many sequences a test plays of the `usual` number: VORN_FRAME_ROUNDS times as many, for
+// longer runs by hand, and an eighth under the address sanitizer, which runs the drawing many
+// times slower, so that the suite stays within seconds.
+inline std::uint32_t Sequences(std::uint32_t usual) {
   const char* rounds = std::getenv("VORN_FRAME_ROUNDS");
-  return rounds && std::atoi(rounds) > 0 ? std::uint32_t(std::atoi(rounds)) : 1;
+  const std::uint32_t times = rounds && std::atoi(rounds) > 0 ? std::uint32_t(std::atoi(rounds)) : 1;
+#if defined(__SANITIZE_ADDRESS__)
+  usual = (usual + 7) / 8;
+#endif
+  return usual * times;
 }
 
 // A seeded sequence of frames much like a game's: most frames clear, copy a view and the panel,

@@ -30,7 +30,7 @@ TEST(PresentContractTest, APanelOverAnOldDrawingIsShownWhole) {
 }
 
 TEST(PresentContractTest, ALiteralBackendShowsTheWholePicture) {
-  for (std::uint32_t seed = 1; seed <= 150 * Rounds(); ++seed) {
+  for (std::uint32_t seed = 1; seed <= Sequences(150); ++seed) {
     const std::vector<Step> steps = RandomSequence(seed, 40);
     if (const std::string broken = ContractBroken(steps); !broken.empty()) {
       const std::vector<Step> shortest = Minimised(steps, ContractBroken);
