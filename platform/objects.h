@@ -178,6 +178,10 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
   void PresentPrimary(const RECT& dirty);
   // Blt after the fault check: every case, each check in the order the callers see.
   HRESULT BltChecked(RECT* dstRect, IDirectDrawSurface7* srcSurface, RECT* srcRect, DWORD flags, DDBLTFX* fx);
+  // Where a blit to dst may draw: its checks, and the part of dst they leave.
+  HRESULT Clip(const RECT& dst, RECT& clip) const;
+  // A colour fill of clip (not empty) with a raw colour.
+  void FillClip(const RECT& clip, DWORD color);
   // An unscaled copy BltStraight has checked (of dstRect from srcRect): where it starts on both
   // surfaces, and its size. Passed by value, so that it stays in registers.
   struct StraightCopy {

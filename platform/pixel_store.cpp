@@ -93,7 +93,8 @@ void PixelStore::WriteDeferred(const RECT& r) const {
   });
 }
 
-void PixelStore::TakeDeferredInside(const RECT& area, std::span<const RECT> keep, RectSet<KnownFill::kMaxRects>& taken) {
+void PixelStore::TakeDeferredInside(const RECT& area, std::span<const RECT> keep,
+                                    RectSet<KnownFill::kMaxRects>& taken) {
   DropDeferred([&](const RECT& d) {
     if (!area.Contains(d)) return false;
     for (const RECT& k : keep)
@@ -196,6 +197,12 @@ bool PixelStore::CopyKnown(const PixelStore& src, const PixelBuffer& from, const
     return true;
   }
   if (src.layout_ != layout_) return false;
+  CopyOpaque(from, p, color, under, palette);
+  return true;
+}
+
+void PixelStore::CopyOpaque(const PixelBuffer& from, const BlitParams& p, DWORD color, std::span<const RECT> under,
+                            const PALETTEENTRY* palette) {
   const RECT area = p.dst.Intersected(p.clip);
   // The same panel copied where the last frame copied it, with the clear between left undone:
   // the area still holds the panel's colour but for the last frame's drawings. Taking the
@@ -229,13 +236,12 @@ bool PixelStore::CopyKnown(const PixelStore& src, const PixelBuffer& from, const
   for (const RECT& r : under) {
     if (r.IsEmpty()) continue;
     BlitParams part = p;
-    part.src = r.Translated(-dx, -dy);
+    part.src = r.Translated(p.src.Left - p.dst.Left, p.src.Top - p.dst.Top);
     part.dst = part.clip = r;
     Blit(view, from, part);
   }
   fill_.Drawn(area);
   fill_.Patched(area, color, under);
-  return true;
 }
 
 }  // namespace vorn::plat

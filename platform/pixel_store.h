@@ -87,6 +87,9 @@ class PixelStore {
   // A copy from a store known to hold one colour outside its drawings; false when the copy is
   // not of that kind (then nothing was drawn).
   bool CopyKnown(const PixelStore& src, const PixelBuffer& from, const BlitParams& p, const PALETTEENTRY* palette);
+  // CopyKnown's opaque copy of a store holding `color` outside `under` (this store's coordinates).
+  void CopyOpaque(const PixelBuffer& from, const BlitParams& p, DWORD color, std::span<const RECT> under,
+                  const PALETTEENTRY* palette);
 
   KnownFill::Shape shape_;
   PixelLayout layout_ = PixelLayout::XRGB8888;

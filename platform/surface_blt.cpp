@@ -51,16 +51,7 @@ HRESULT SurfaceImpl::Blt(RECT* dstRect, IDirectDrawSurface7* srcSurface, RECT* s
   return BltChecked(dstRect, srcSurface, srcRect, flags, fx);
 }
 
-HRESULT SurfaceImpl::BltChecked(RECT* dstRect, IDirectDrawSurface7* srcSurface, RECT* srcRect, DWORD flags,
-                                DDBLTFX* fx) {
-  if (flags & ~kSupportedBltFlags) return DDERR_UNSUPPORTED;
-  if ((flags & kFxFlags) && (!fx || fx->dwSize != kSizeDDBLTFX)) return DDERR_INVALIDPARAMS;
-  const bool fill = (flags & DDBLT_COLORFILL) != 0;
-  SurfaceImpl* src = fill ? nullptr : Own(srcSurface);
-  if (!fill && !src) return DDERR_INVALIDPARAMS;
-  if (HRESULT hr = BltChecks(src); FAILED(hr)) return hr;
-
-  const RECT dst = dstRect ? *dstRect : Bounds();
+HRESULT SurfaceImpl::Clip(const RECT& dst, RECT& clip) const {
   if (!dst.IsOrdered()) return DDERR_INVALIDRECT;
   // With a clipper the blit is cut to the window's visible client area; without one it must
   // lie inside the surface.
@@ -72,16 +63,31 @@ HRESULT SurfaceImpl::BltChecked(RECT* dstRect, IDirectDrawSurface7* srcSurface, 
   } else if (!Bounds().Contains(dst)) {
     return DDERR_INVALIDRECT;
   }
-  const RECT clip = dst.Intersected(region);
+  clip = dst.Intersected(region);
+  return DD_OK;
+}
 
+void SurfaceImpl::FillClip(const RECT& clip, DWORD color) {
+  const bool whole = clip == Bounds();
+  Change change(*this, clip, whole ? Change::kWhole : Change::kPart);
+  if (whole) change.Pixels().FillWhole(color);
+  else change.Pixels().FillPart(clip, color, Palette());
+}
+
+HRESULT SurfaceImpl::BltChecked(RECT* dstRect, IDirectDrawSurface7* srcSurface, RECT* srcRect, DWORD flags,
+                                DDBLTFX* fx) {
+  if (flags & ~kSupportedBltFlags) return DDERR_UNSUPPORTED;
+  if ((flags & kFxFlags) && (!fx || fx->dwSize != kSizeDDBLTFX)) return DDERR_INVALIDPARAMS;
+  const bool fill = (flags & DDBLT_COLORFILL) != 0;
+  SurfaceImpl* src = fill ? nullptr : Own(srcSurface);
+  if (!fill && !src) return DDERR_INVALIDPARAMS;
+  if (HRESULT hr = BltChecks(src); FAILED(hr)) return hr;
+
+  const RECT dst = dstRect ? *dstRect : Bounds();
+  RECT clip;
+  if (HRESULT hr = Clip(dst, clip); FAILED(hr)) return hr;
   if (fill) {
-    if (!clip.IsEmpty()) {
-      const DWORD color = fx->dwFillColor & PixelMask();
-      const bool whole = clip == Bounds();
-      Change change(*this, clip, whole ? Change::kWhole : Change::kPart);
-      if (whole) change.Pixels().FillWhole(color);
-      else change.Pixels().FillPart(clip, color, Palette());
-    }
+    if (!clip.IsEmpty()) FillClip(clip, fx->dwFillColor & PixelMask());
     return DD_OK;
   }
 

@@ -27,7 +27,8 @@ std::string Difference(Showing showing, const std::vector<Step>& steps) {
   }
   const std::vector<Image> all = display.Surfaces(), twins = twin.Surfaces();
   for (std::size_t i = 0; i < all.size(); ++i)
-    if (std::string d = differs("surface", all[i], twins[i]); !d.empty()) return "at the end, " + std::to_string(i) + " " + d;
+    if (std::string d = differs("surface", all[i], twins[i]); !d.empty())
+      return "at the end, " + std::to_string(i) + " " + d;
   return "";
 }
 

@@ -74,7 +74,8 @@ class LiteralBackend final : public Backend {
     const RECT part = dirty.Translated(-client_.Left, -client_.Top);
     picture_.CopyFrom(picture, at, part);
     if (changes.since != 0 && changes.since == shown_) {
-      for (const RECT& r : changes.rects) window_.CopyFrom(picture, at, r.Translated(-client_.Left, -client_.Top).Intersected(part));
+      for (const RECT& r : changes.rects)
+        window_.CopyFrom(picture, at, r.Translated(-client_.Left, -client_.Top).Intersected(part));
     } else {
       window_.CopyFrom(picture, at, part);
     }
@@ -269,7 +270,7 @@ class GameDisplay {
       case Op::LockRead: {
         IDirectDrawSurface7* surfaces[] = {work_.Get(), back_.Get(), panel_.Get(), primary_.Get()};
         IDirectDrawSurface7* surface = surfaces[s.a % 4];
-        RECT part = surface == primary_.Get() && showing_ == Showing::Window ? kGameClient : Bounds(surface);
+        RECT part = Part(surface);
         if (s.a >= 4) part = {part.Left, part.Top, part.Left + 1, part.Top + 1};  // a colour match's one pixel
         Image got = Read(surface, part, DDLOCK_READONLY);
         if (read) *read = std::move(got);
@@ -307,10 +308,8 @@ class GameDisplay {
         break;
     }
     if (noCache_) {
-      for (IDirectDrawSurface7* surface : {work_.Get(), back_.Get(), panel_.Get(), sheet_.Get(), primary_.Get()}) {
-        RECT part = surface == primary_.Get() && showing_ == Showing::Window ? kGameClient : Bounds(surface);
-        Read(surface, part, 0);
-      }
+      for (IDirectDrawSurface7* surface : {work_.Get(), back_.Get(), panel_.Get(), sheet_.Get(), primary_.Get()})
+        Read(surface, Part(surface), 0);
     }
   }
 
@@ -318,8 +317,7 @@ class GameDisplay {
   std::vector<Image> Surfaces() {
     std::vector<Image> all;
     for (IDirectDrawSurface7* surface : {work_.Get(), back_.Get(), panel_.Get(), primary_.Get()})
-      all.push_back(Read(surface, surface == primary_.Get() && showing_ == Showing::Window ? kGameClient : Bounds(surface),
-                         DDLOCK_READONLY));
+      all.push_back(Read(surface, Part(surface), DDLOCK_READONLY));
     return all;
   }
 
@@ -333,6 +331,10 @@ class GameDisplay {
     DDSURFACEDESC2 d = Desc();
     EXPECT_EQ(s->GetSurfaceDesc(&d), DD_OK);
     return {0, 0, LONG(d.dwWidth), LONG(d.dwHeight)};
+  }
+  // What a sequence reads of a surface: a windowed primary only under the window.
+  RECT Part(IDirectDrawSurface7* s) const {
+    return s == primary_.Get() && showing_ == Showing::Window ? kGameClient : Bounds(s);
   }
   ComPtr<IDirectDrawSurface7> Offscreen(DWORD width, DWORD height) {
     DDSURFACEDESC2 d = Desc();
