@@ -18,8 +18,8 @@ template <int Bpp>
     BltStraightRows(dstRect, src, srcRect, keyed);  // records what it drew
     return;
   }
-  // Both stores are at rest (BltStraight checked): the block is copied straight into them.
-  BlitSmall<Bpp>({store_.At(c.dstX, c.dstY), store_.Shape().pitch, src.store_.At(c.srcX, c.srcY),
+  // Both stores wait for nothing (BltStraight checked): the block is copied straight.
+  BlitSmall<Bpp>({store_.At<Bpp>(c.dstX, c.dstY), store_.Shape().pitch, src.store_.At<Bpp>(c.srcX, c.srcY),
                   src.store_.Shape().pitch, c.width, c.height},
                  keyed && src.srcKeysAny_ ? &src.srcKeyTest_ : nullptr);
   store_.DrewStraight(RECT{c.dstX, c.dstY, c.dstX + c.width, c.dstY + c.height});

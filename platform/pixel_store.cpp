@@ -110,11 +110,11 @@ BYTE* PixelStore::Lend(const RECT& r, bool overwritten) {
     zeroPending_ = false;
     const std::size_t used = std::size_t(shape_.width) * std::size_t(Bpp());
     for (LONG y = 0; y < shape_.height && used < std::size_t(shape_.pitch); ++y)
-      std::memset(At(0, y) + used, 0, std::size_t(shape_.pitch) - used);
+      std::memset(At<1>(0, y) + used, 0, std::size_t(shape_.pitch) - used);
   }
   Settle();
   fill_.Drawn(r);  // read-only or not, the caller holds the pixels' address
-  return At(r.Left, r.Top);
+  return At<1>(r.Left * Bpp(), r.Top);
 }
 
 void PixelStore::Undefine(BYTE pattern) {

@@ -55,10 +55,13 @@ class PixelStore {
   // Hands out every pixel to a device context, which tells at its end what it drew.
   PixelBuffer LendAll(const PALETTEENTRY* palette) { return View(palette); }
   void Returned(const RECT& drawn) { fill_.Drawn(drawn); }
-  // A small unscaled copy drawn straight into the memory (the caller checked both stores are
-  // settled and the block lies inside both): the block's first byte here and in src.
-  BYTE* At(LONG x, LONG y) { return memory_.data() + std::ptrdiff_t(y) * shape_.pitch + std::ptrdiff_t(x) * Bpp(); }
-  const BYTE* At(LONG x, LONG y) const { return const_cast<PixelStore*>(this)->At(x, y); }
+  // A small unscaled copy drawn straight into the memory (the caller checked both stores wait
+  // for nothing and the block lies inside both): its first byte in pixels of Bpp bytes, and
+  // the record of what it drew.
+  template <int Bpp>
+  [[gnu::always_inline]] BYTE* At(LONG x, LONG y) const {
+    return const_cast<BYTE*>(memory_.data()) + std::ptrdiff_t(y) * shape_.pitch + std::ptrdiff_t(x) * Bpp;
+  }
   [[gnu::always_inline]] void DrewStraight(const RECT& r) { fill_.Drawn(r); }
   // Memory handed back after a loss holds no picture; the pattern makes that visible.
   void Undefine(BYTE pattern);
