@@ -55,6 +55,22 @@ struct Image {
   }
 };
 
+// Reads `part` of a 32-bit surface through a lock; without DDLOCK_READONLY writes every pixel
+// back as it was read.
+inline Image ReadPixels(IDirectDrawSurface7* s, RECT part, DWORD flags) {
+  DDSURFACEDESC2 d{};
+  d.dwSize = kSizeDDSURFACEDESC2;
+  Image image(part.Width(), part.Height());
+  EXPECT_EQ(s->Lock(&part, &d, DDLOCK_WAIT | flags, nullptr), DD_OK);
+  for (LONG y = 0; y < image.height; ++y) {
+    BYTE* row = static_cast<BYTE*>(d.lpSurface) + y * d.lPitch;
+    std::memcpy(&image.At(0, y), row, std::size_t(image.width) * 4);
+    if (!(flags & DDLOCK_READONLY)) std::memcpy(row, &image.At(0, y), std::size_t(image.width) * 4);
+  }
+  EXPECT_EQ(s->Unlock(&part), DD_OK);
+  return image;
+}
+
 // Shows one window. `window` is what a backend trusting the contract shows; `picture` what the
 // presents changed (each present's dirty part copied), the whole picture to compare it with.
 class LiteralBackend final : public Backend {
@@ -172,24 +188,22 @@ class GameDisplay {
         adapter_(std::make_shared<VirtualAdapter>(StandardAdapterConfig(), backend_)) {
     ScopedAdapter installed(adapter_);
     EXPECT_EQ(DirectDrawCreateEx(nullptr, dd_.PutVoid(), IID_IDirectDraw7, nullptr), DD_OK);
-    if (showing == Showing::Window) {
-      EXPECT_EQ(dd_->SetCooperativeLevel(kGameWindow, DDSCL_NORMAL), DD_OK);
-      DDSURFACEDESC2 d = Desc();
-      d.dwFlags = DDSD_CAPS;
-      d.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
-      EXPECT_EQ(dd_->CreateSurface(&d, primary_.Put(), nullptr), DD_OK);
+    const bool window = showing == Showing::Window;
+    EXPECT_EQ(dd_->SetCooperativeLevel(kGameWindow, window ? DDSCL_NORMAL : DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
+    if (!window) {
+      EXPECT_EQ(dd_->SetDisplayMode(640, 480, 32, 0, 0), DD_OK);
+    }
+    DDSURFACEDESC2 chain = Desc();
+    chain.dwFlags = DDSD_CAPS | (window ? 0 : DDSD_BACKBUFFERCOUNT);
+    chain.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | (window ? 0 : DDSCAPS_FLIP | DDSCAPS_COMPLEX);
+    chain.dwBackBufferCount = window ? 0 : 1;
+    EXPECT_EQ(dd_->CreateSurface(&chain, primary_.Put(), nullptr), DD_OK);
+    if (window) {
       EXPECT_EQ(dd_->CreateClipper(0, clipper_.Put(), nullptr), DD_OK);
       EXPECT_EQ(clipper_->SetHWnd(0, kGameWindow), DD_OK);
       EXPECT_EQ(primary_->SetClipper(clipper_.Get()), DD_OK);
       back_ = Offscreen(DWORD(kGameClient.Width()), DWORD(kGameClient.Height()));
     } else {
-      EXPECT_EQ(dd_->SetCooperativeLevel(kGameWindow, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
-      EXPECT_EQ(dd_->SetDisplayMode(640, 480, 32, 0, 0), DD_OK);
-      DDSURFACEDESC2 d = Desc();
-      d.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
-      d.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
-      d.dwBackBufferCount = 1;
-      EXPECT_EQ(dd_->CreateSurface(&d, primary_.Put(), nullptr), DD_OK);
       DDSCAPS2 want{DDSCAPS_BACKBUFFER, 0, 0, {0}};
       EXPECT_EQ(primary_->GetAttachedSurface(&want, back_.Put()), DD_OK);
     }
@@ -272,7 +286,7 @@ class GameDisplay {
         IDirectDrawSurface7* surface = surfaces[s.a % 4];
         RECT part = Part(surface);
         if (s.a >= 4) part = {part.Left, part.Top, part.Left + 1, part.Top + 1};  // a colour match's one pixel
-        Image got = Read(surface, part, DDLOCK_READONLY);
+        Image got = ReadPixels(surface, part, DDLOCK_READONLY);
         if (read) *read = std::move(got);
         break;
       }
@@ -309,7 +323,7 @@ class GameDisplay {
     }
     if (noCache_) {
       for (IDirectDrawSurface7* surface : {work_.Get(), back_.Get(), panel_.Get(), sheet_.Get(), primary_.Get()})
-        Read(surface, Part(surface), 0);
+        ReadPixels(surface, Part(surface), 0);
     }
   }
 
@@ -317,7 +331,7 @@ class GameDisplay {
   std::vector<Image> Surfaces() {
     std::vector<Image> all;
     for (IDirectDrawSurface7* surface : {work_.Get(), back_.Get(), panel_.Get(), primary_.Get()})
-      all.push_back(Read(surface, Part(surface), DDLOCK_READONLY));
+      all.push_back(ReadPixels(surface, Part(surface), DDLOCK_READONLY));
     return all;
   }
 
@@ -358,20 +372,6 @@ class GameDisplay {
     if (!bounds.Contains(to)) return;
     EXPECT_EQ(onto->Blt(&to, sheet_.Get(), &from, DDBLT_WAIT | flags, nullptr), DD_OK);
   }
-  // Reads `part` through a lock; without DDLOCK_READONLY writes every pixel back as it was read.
-  static Image Read(IDirectDrawSurface7* s, RECT part, DWORD flags) {
-    DDSURFACEDESC2 d = Desc();
-    Image image(part.Width(), part.Height());
-    EXPECT_EQ(s->Lock(&part, &d, DDLOCK_WAIT | flags, nullptr), DD_OK);
-    for (LONG y = 0; y < image.height; ++y) {
-      BYTE* row = static_cast<BYTE*>(d.lpSurface) + y * d.lPitch;
-      std::memcpy(&image.At(0, y), row, std::size_t(image.width) * 4);
-      if (!(flags & DDLOCK_READONLY)) std::memcpy(row, &image.At(0, y), std::size_t(image.width) * 4);
-    }
-    EXPECT_EQ(s->Unlock(&part), DD_OK);
-    return image;
-  }
-
   Showing showing_;
   bool noCache_;
   std::shared_ptr<LiteralBackend> backend_;

@@ -1,5 +1,8 @@
 // An opaque panel copied onto a back buffer after every clear: where the clear left the panel's
 // last copy in place, whatever else the clear wrote over it must still be painted again.
+#include <algorithm>
+
+#include "tests/platform/frame_sequence.h"
 #include "tests/platform/platform_fixture.h"
 
 namespace vorn::plat::test {
@@ -11,17 +14,6 @@ class PanelTest : public PlatformTest {
  protected:
   void Blt(IDirectDrawSurface7* dst, RECT to, IDirectDrawSurface7* src, RECT from, DWORD flags) {
     ASSERT_EQ(dst->Blt(&to, src, &from, DDBLT_WAIT | flags, nullptr), DD_OK);
-  }
-  // Pixels of `part` that differ from a colour, read through a read-only lock.
-  static long Differing(IDirectDrawSurface7* s, DWORD colour, const RECT& part) {
-    DDSURFACEDESC2 d = Desc();
-    if (s->Lock(nullptr, &d, DDLOCK_WAIT | DDLOCK_READONLY, nullptr) != DD_OK) return -1;
-    long n = 0;
-    for (LONG y = part.Top; y < part.Bottom; ++y)
-      for (LONG x = part.Left; x < part.Right; ++x)
-        n += static_cast<const DWORD*>(d.lpSurface)[y * (d.lPitch / 4) + x] != colour;
-    s->Unlock(nullptr);
-    return n;
   }
 };
 
@@ -68,7 +60,8 @@ TEST_F(PanelTest, APanelCopiedOverAClearedDrawingShowsWhole) {
       Blt(back.Get(), onBack, panel.Get(), whole, 0);
       if (frame >= 4) {
         Blt(back.Get(), {160, 120, 176, 136}, sheet.Get(), allKeyed, DDBLT_KEYSRC);
-        EXPECT_EQ(Differing(back.Get(), kPanel, onBack), 0) << "frame " << frame;
+        const Image shown = ReadPixels(back.Get(), onBack, DDLOCK_READONLY);
+        EXPECT_EQ(std::count(shown.pixels.begin(), shown.pixels.end(), kPanel), 160 * 120) << "frame " << frame;
       }
       flip();
     }
