@@ -33,7 +33,7 @@ template <int Bpp>
   SurfaceImpl* src = Own(srcSurface);
   assert(straight_ == StraightState() && (!src || src->straight_ == src->StraightState()));
   if ((flags & ~(DDBLT_KEYSRC | DDBLT_WAIT | DDBLT_DONOTWAIT)) || !src || src == this ||
-      straight_ != (src->straight_ | kStraightTarget) || faults_.Armed())
+      straight_ != (src->straight_ | kStraightTarget) || store_.Shown() || faults_.Armed())
     return false;
   // The destination inside the area and this surface, then the source inside its surface and
   // of the same size. Edges are read once (the rectangles may be anywhere, so the compiler

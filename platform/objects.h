@@ -196,10 +196,10 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
   bool AtRest() const { return layout_ && !lost_ && !Busy() && !store_.Waiting() && !shown_.pending; }
   // BltStraight's view of this surface in one value, so that a call tests both surfaces' state
   // with one compare: the pixel layout, whether the surface is AtRest (kStraightSource), and
-  // whether it may also be drawn on at once (kStraightTarget: neither a primary, clipped, nor
-  // kept as a primary's frame). Zero for depth buffers. A target bit never comes without the
-  // source bit, so dst.straight_ == (src.straight_ | kStraightTarget) says: same layout, the
-  // destination free to draw on, the source settled.
+  // whether it may also be drawn on at once (kStraightTarget: neither a primary nor clipped;
+  // whether a primary keeps it as its frame BltStraight asks the store). Zero for depth buffers.
+  // A target bit never comes without the source bit, so dst.straight_ == (src.straight_ |
+  // kStraightTarget) says: same layout, the destination free to draw on, the source settled.
   static constexpr std::uint32_t kStraightSource = 1, kStraightTarget = 2;
   std::uint32_t StraightState() const;
   // Recomputes straight_: only the setters below, the write scope and the read view call it.
@@ -212,7 +212,6 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
   }
   void SetDC(HDC dc) { dc_ = dc, Restate(); }
   void HoldClipper(ClipperImpl* clipper) { clipper_ = Held<ClipperImpl>(clipper), Restate(); }
-  void SetShownBy(SurfaceImpl* primary) { shownBy_ = primary, Restate(); }
   HRESULT BltChecks(const SurfaceImpl* src) const {
     if (!layout_ || (src && !src->layout_)) return DDERR_UNSUPPORTED;  // no depth blits
     if (lost_ || (src && src->lost_)) return DDERR_SURFACELOST;
@@ -235,9 +234,9 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
   void CopyShown();
   // Forgets a kept frame without copying it (the pixels under it are about to be replaced).
   void DropShown();
-  // Before this surface's pixels change: settles its own kept frame and, when a primary keeps
-  // these pixels as its frame, lets it copy them first (or, when every pixel is about to be
-  // overwritten, take the memory itself and hand over other memory of the same size).
+  // Before this surface's pixels change: settles its own kept frame and, when its device's
+  // primary keeps these pixels as its frame, lets it copy them first (or, when every pixel is
+  // about to be overwritten, take the store itself and hand over another of the same shape).
   void HandOver(bool whole);
   void KeepFrame();
   // Flip's exchange of the buffers' stores with the back buffer's, and its present.
@@ -279,7 +278,7 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
 
   struct ShownFrame {
     bool pending = false;
-    SurfaceImpl* source = nullptr;  // whose pixels are the frame, until they change
+    PixelStore* block = nullptr;    // a surface's store whose pixels are the frame, until they change
     PixelStore kept;                // the frame's store once its source moved on
     PixelBuffer picture;            // the frame: the source's pixels, or those kept
     RECT area{};                    // where it lies on this surface
@@ -288,7 +287,6 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
     KnownFill lastFill;  // what that frame's pixels were known to hold
     RECT lastArea{};
   } shown_;
-  SurfaceImpl* shownBy_ = nullptr;  // the primary that keeps this surface's pixels as its frame
   // StraightState(), as of the last change; last, so that what it reads is made before it.
   mutable std::uint32_t straight_ = StraightState();
 };
@@ -296,7 +294,7 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
 inline SurfaceImpl::Change::Change(SurfaceImpl& surface, const RECT& shown, Reach reach)
     : surface_(surface), shown_(shown) {
   if (reach == kReadOnly) surface.Settle();
-  else if (surface.shown_.pending || surface.shownBy_) surface.HandOver(reach == kWhole);
+  else if (surface.shown_.pending || surface.store_.Shown()) surface.HandOver(reach == kWhole);
 }
 
 inline SurfaceImpl::Change::~Change() {

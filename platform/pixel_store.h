@@ -25,6 +25,9 @@ class PixelStore {
   PixelLayout Layout() const { return layout_; }
   const KnownFill& Record() const { return fill_; }
   std::size_t Bytes() const { return memory_.size(); }
+  // Whether a primary keeps these pixels as its frame (the mark moves with the store).
+  bool Shown() const { return shown_; }
+  void SetShown(bool shown) { shown_ = shown; }
   // Whether anything is still to be written (a read view writes it).
   bool Waiting() const { return zeroPending_ || deferred_.rects.size(); }
   // Room for a store of `bytes` without allocating later.
@@ -98,6 +101,7 @@ class PixelStore {
   PixelLayout layout_ = PixelLayout::XRGB8888;
   PixelMemory memory_;
   KnownFill fill_;  // what memory_ holds since its last whole fill
+  bool shown_ = false;
   // The pixels of a new off-screen surface are zeroed when first looked at, so a first lock
   // that overwrites them all spares the work.
   mutable bool zeroPending_ = false;

@@ -64,7 +64,7 @@ HRESULT SurfaceImpl::QueryInterface(REFIID iid, void** object) {
 
 std::uint32_t SurfaceImpl::StraightState() const {
   if (!AtRest()) return 0;
-  const bool target = !(caps_ & DDSCAPS_PRIMARYSURFACE) && !clipper_ && !shownBy_;
+  const bool target = !(caps_ & DDSCAPS_PRIMARYSURFACE) && !clipper_;
   return std::uint32_t(*layout_) << 2 | kStraightSource | (target ? kStraightTarget : 0);
 }
 

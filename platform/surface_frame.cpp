@@ -36,18 +36,19 @@ void SurfaceImpl::PresentPrimary(const RECT& dirty) {
 
 bool SurfaceImpl::Defer(SurfaceImpl* src, const RECT& srcRect, const BlitParams& p) {
   // Only a frame that lands unchanged, whole and unclipped in a window: the copy it saves is
-  // then exactly a copy of the source's pixels.
-  if ((src->caps_ & DDSCAPS_PRIMARYSURFACE) || !ShownInWindow() ||
-      src->layout_ != layout_ || p.keySrc || p.mirrorLeftRight || p.mirrorUpDown || srcRect != src->Bounds() ||
-      p.dst.Width() != srcRect.Width() || p.dst.Height() != srcRect.Height() || p.clip != p.dst)
+  // then exactly a copy of the source's pixels. Only the device's primary keeps frames of its
+  // device's surfaces, which find it there when they change.
+  if (device_->primary != this || src->device_ != device_ || (src->caps_ & DDSCAPS_PRIMARYSURFACE) ||
+      !ShownInWindow() || src->layout_ != layout_ || p.keySrc || p.mirrorLeftRight || p.mirrorUpDown ||
+      srcRect != src->Bounds() || p.dst.Width() != srcRect.Width() || p.dst.Height() != srcRect.Height() ||
+      p.clip != p.dst)
     return false;
   // A frame this one covers need not be copied in first.
   if (shown_.pending && !p.dst.Contains(shown_.area)) Settle();
   DropShown();
-  if (src->shownBy_) src->shownBy_->Settle();
   shown_.pending = true;
-  shown_.source = src;
-  src->SetShownBy(this);
+  shown_.block = &src->store_;
+  src->store_.SetShown(true);
   Restate();
   shown_.area = p.dst;
   shown_.picture = src->View();
@@ -101,33 +102,32 @@ void SurfaceImpl::CopyShown() {
 }
 
 void SurfaceImpl::DropShown() {
-  if (shown_.source) shown_.source->SetShownBy(nullptr);
-  shown_.source = nullptr;
+  if (shown_.block) shown_.block->SetShown(false);
+  shown_.block = nullptr;
   shown_.pending = false;
   Restate();
 }
 
 void SurfaceImpl::KeepFrame() {
-  SurfaceImpl& src = *shown_.source;
+  PixelStore& block = *shown_.block;
   // Within the room reserved with the primary; later frames trade the same two stores.
-  if (!(shown_.kept.Shape() == src.store_.Shape()) || shown_.kept.Layout() != src.store_.Layout())
-    shown_.kept.ShapeLike(src.store_);
-  std::swap(shown_.kept, src.store_);
+  if (!(shown_.kept.Shape() == block.Shape()) || shown_.kept.Layout() != block.Layout()) shown_.kept.ShapeLike(block);
+  std::swap(shown_.kept, block);
+  shown_.kept.SetShown(false);
   shown_.picture.bits = shown_.kept.Raw().bits;
-  src.SetShownBy(nullptr);
-  shown_.source = nullptr;
+  shown_.block = nullptr;
 }
 
 void SurfaceImpl::Discard() {
   DropShown();
-  if (shownBy_) shownBy_->Settle();
+  if (store_.Shown()) device_->primary->Settle();
 }
 
 void SurfaceImpl::HandOver(bool whole) {
   Settle();
-  if (!shownBy_) return;
-  if (whole) shownBy_->KeepFrame();
-  else shownBy_->Settle();
+  if (!store_.Shown()) return;
+  if (whole) device_->primary->KeepFrame();
+  else device_->primary->Settle();
 }
 
 }  // namespace vorn::plat
