@@ -158,6 +158,8 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
   const PALETTEENTRY* Palette() const { return layout_ == PixelLayout::Pal8 ? ReadPalette() : nullptr; }
   // Writes what the store still waits to write, and restates.
   void WriteWaiting() const;
+  // Draws a blit from src's read view into this surface's store, which records what it changed.
+  void DrawFrom(const SurfaceImpl& src, const BlitParams& p) { store_.BlitFrom(src.store_, src.View(), p, Palette()); }
   // The source of a blit: its kept frame, if any, copied in first.
   const SurfaceImpl& Readable() {
     Settle();

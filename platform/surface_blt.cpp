@@ -42,7 +42,7 @@ void SurfaceImpl::BltStraightRows(const RECT& dstRect, const SurfaceImpl& src, c
   p.keySrc = keyed;
   p.keyLow = src.srcKey_.dwColorSpaceLowValue;
   p.keyHigh = src.srcKey_.dwColorSpaceHighValue;
-  store_.BlitFrom(src.store_, src.View(), p, Palette());
+  DrawFrom(src, p);
 }
 
 HRESULT SurfaceImpl::Blt(RECT* dstRect, IDirectDrawSurface7* srcSurface, RECT* srcRect, DWORD flags, DDBLTFX* fx) {
@@ -117,9 +117,9 @@ HRESULT SurfaceImpl::BltChecked(RECT* dstRect, IDirectDrawSurface7* srcSurface, 
     p.mirrorUpDown = (fx->dwDDFX & DDBLTFX_MIRRORUPDOWN) != 0;
   }
   if ((caps_ & DDSCAPS_PRIMARYSURFACE) && Defer(src, s, p)) return DD_OK;
-  const PixelBuffer from = src->Readable().View();
+  const SurfaceImpl& from = src->Readable();
   Change change(*this, clip);
-  change.Pixels().BlitFrom(src->store_, from, p, Palette());
+  DrawFrom(from, p);
   return DD_OK;
 }
 
