@@ -25,12 +25,18 @@ struct WindowPlacement {
 
 /// What a desktop present is known to change, so that a backend may show only that. Each present
 /// has an id; a later one may say which pixels can differ from what an earlier one showed.
+///
+/// The promise is exact: a backend whose window shows what present `since` left (it showed that
+/// present, has shown no other since and nothing drew over the window) and that then copies only
+/// `rects`, cut to the dirty rectangle, shows every pixel the present's picture holds. Any other
+/// backend shows the whole dirty rectangle.
 struct PresentChanges {
-  std::uint64_t id = 0;  ///< this present's id (never 0), counted up by the caller
-  /// An earlier present's id, or 0 when anything inside the dirty rectangle may have changed.
+  std::uint64_t id = 0;  ///< this present's id (never 0), unique in the process
+  /// An earlier present's id (not always the one before), or 0 when anything inside the dirty
+  /// rectangle may have changed.
   std::uint64_t since = 0;
-  /// With `since`: inside the dirty rectangle and outside these (desktop coordinates), the desktop
-  /// holds what it held when present `since` was made.
+  /// With `since`: inside the dirty rectangle and outside these (desktop coordinates; they may
+  /// reach outside it), the desktop holds what it held when present `since` was made.
   std::span<const RECT> rects;
   /// The most rectangles a present names.
   static constexpr std::size_t kMostRects = 24;

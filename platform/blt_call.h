@@ -18,11 +18,11 @@ template <int Bpp>
     BltStraightRows(dstRect, src, srcRect, keyed);  // records what it drew
     return;
   }
-  BlitSmall<Bpp>({memory_.data() + std::ptrdiff_t(c.dstY) * pitch_ + std::ptrdiff_t(c.dstX) * Bpp, pitch_,
-                  src.memory_.data() + std::ptrdiff_t(c.srcY) * src.pitch_ + std::ptrdiff_t(c.srcX) * Bpp, src.pitch_,
-                  c.width, c.height},
+  // Both stores wait for nothing (BltStraight checked): the block is copied straight.
+  BlitSmall<Bpp>({store_.At<Bpp>(c.dstX, c.dstY), store_.Shape().pitch, src.store_.At<Bpp>(c.srcX, c.srcY),
+                  src.store_.Shape().pitch, c.width, c.height},
                  keyed && src.srcKeysAny_ ? &src.srcKeyTest_ : nullptr);
-  fill_.Drawn(RECT{c.dstX, c.dstY, c.dstX + c.width, c.dstY + c.height});
+  store_.DrewStraight(RECT{c.dstX, c.dstY, c.dstX + c.width, c.dstY + c.height});
 }
 
 [[gnu::always_inline]] inline bool SurfaceImpl::BltStraight(const RECT& area, const RECT& dstRect,
@@ -33,7 +33,7 @@ template <int Bpp>
   SurfaceImpl* src = Own(srcSurface);
   assert(straight_ == StraightState() && (!src || src->straight_ == src->StraightState()));
   if ((flags & ~(DDBLT_KEYSRC | DDBLT_WAIT | DDBLT_DONOTWAIT)) || !src || src == this ||
-      straight_ != (src->straight_ | kStraightTarget) || faults_.Armed())
+      straight_ != (src->straight_ | kStraightTarget) || store_.Shown() || faults_.Armed())
     return false;
   // The destination inside the area and this surface, then the source inside its surface and
   // of the same size. Edges are read once (the rectangles may be anywhere, so the compiler

@@ -21,7 +21,7 @@
 #include <span>
 #include <utility>
 
-#include "platform/wintypes.h"
+#include "platform/rect_set.h"
 
 namespace vorn::plat {
 
@@ -42,11 +42,8 @@ class KnownFill {
   struct Patch {
     RECT area{};
     DWORD color = 0;
-    int count = 0;
-    std::array<RECT, kMaxRects> drawn{};
+    RectSet<kMaxRects> drawn;
     bool SameAs(const Patch& o) const { return area == o.area && color == o.color; }
-    const RECT* begin() const { return drawn.data(); }
-    const RECT* end() const { return drawn.data() + count; }
   };
 
   // Nothing is known any more (the memory was written in ways not recorded, or replaced).
@@ -61,7 +58,7 @@ class KnownFill {
     known_ = true;
     color_ = color;
     shape_ = shape;
-    count_ = 0;
+    drawn_.clear();
     hasPatch_ = false;
     cover_ = kNothing;
   }
@@ -73,9 +70,9 @@ class KnownFill {
     if (!known_ || drawn.size() > kMaxRects) return;
     patch_.area = area;
     patch_.color = color;
-    patch_.count = 0;
+    patch_.drawn.clear();
     for (const RECT& r : drawn)
-      if (!r.IsEmpty()) patch_.drawn[std::size_t(patch_.count++)] = r;
+      if (!r.IsEmpty()) patch_.drawn.push_back(r);
     hasPatch_ = true;
     cover_ = kNothing;  // every drawing is looked at while a patch is held
   }
@@ -101,8 +98,8 @@ class KnownFill {
   // The raw colour of the last whole fill.
   DWORD Color() const { return color_; }
   // The rectangles drawn over since the last whole fill (valid while Holds).
-  const RECT* begin() const { return drawn_.data(); }
-  const RECT* end() const { return drawn_.data() + count_; }
+  const RECT* begin() const { return drawn_.begin(); }
+  const RECT* end() const { return drawn_.end(); }
   // The patch, if one is held (valid while Holds).
   const Patch* HeldPatch() const { return known_ && hasPatch_ ? &patch_ : nullptr; }
 
@@ -122,18 +119,18 @@ class KnownFill {
     if (r.IsEmpty()) return;
     if (hasPatch_ && !r.Intersected(patch_.area).IsEmpty()) hasPatch_ = false;
     Place(r);
-    cover_ = hasPatch_ ? kNothing : drawn_[count_ - 1];
+    cover_ = hasPatch_ ? kNothing : drawn_[drawn_.size() - 1];
   }
 
   void Place(const RECT& r) {
     // The rectangle holding r goes last, where the next call for the same place looks first.
-    for (int i = 0; i < count_; ++i)
-      if (drawn_[i].Contains(r)) {
-        std::swap(drawn_[i], drawn_[count_ - 1]);
+    for (RECT& d : drawn_)
+      if (d.Contains(r)) {
+        std::swap(d, drawn_[drawn_.size() - 1]);
         return;
       }
-    if (count_ < kMaxRects) {
-      drawn_[count_++] = r;
+    if (!drawn_.full()) {
+      drawn_.push_back(r);
       return;
     }
     // Out of room: the two rectangles (the new one among them) whose surrounding rectangle
@@ -153,14 +150,13 @@ class KnownFill {
     all[bestJ] = all[kMaxRects];
     // What covers r now goes last: the joined pair if r was in it, else r itself.
     std::swap(all[bestJ == kMaxRects ? bestI : bestJ], all[kMaxRects - 1]);
-    std::copy(all.begin(), all.begin() + kMaxRects, drawn_.begin());
+    drawn_.assign(all.begin(), all.begin() + kMaxRects);
   }
 
   bool known_ = false;
   DWORD color_ = 0;
   Shape shape_;
-  int count_ = 0;
-  std::array<RECT, kMaxRects> drawn_{};
+  RectSet<kMaxRects> drawn_;
   bool hasPatch_ = false;
   Patch patch_;
   // The last of drawn_ while the record is known (kNothing while it holds none, or a patch),

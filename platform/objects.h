@@ -13,6 +13,7 @@
 #include "platform/blit/pixel_io.h"
 #include "platform/ddraw.h"
 #include "platform/known_fill.h"
+#include "platform/pixel_store.h"
 
 namespace vorn::plat {
 
@@ -126,31 +127,43 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
   bool Lost() const { return lost_; }
   SurfaceImpl* AttachedDepthBuffer() const;
   const std::shared_ptr<DeviceState>& Device() const { return device_; }
-  // The pixels as the blitter and device contexts see them. Every blit builds two, so it is
-  // built inline; only palettized pixels look up the palette they are read through.
+  // The read view: the pixels as the blitter and device contexts see them, everything waiting
+  // written. Every blit builds two, so it is built inline.
   [[gnu::always_inline]] PixelBuffer View() const {
-    if (zeroPending_ || deferred_.count) [[unlikely]] SettlePixels();
-    return Pixels();
+    if (store_.Waiting()) [[unlikely]] WriteWaiting();
+    return store_.Raw(Palette());
   }
 
  private:
-  // The pixels as they stand, whatever is still to be written into them.
-  [[gnu::always_inline]] PixelBuffer Pixels() const {
-    PixelBuffer b;
-    b.bits = const_cast<BYTE*>(memory_.data());
-    b.pitch = pitch_;
-    b.width = LONG(width_);
-    b.height = LONG(height_);
-    b.layout = layout_.value_or(PixelLayout::XRGB8888);
-    if (b.layout == PixelLayout::Pal8) b.palette = ReadPalette();
-    return b;
-  }
-  // The pixels for a drawing into clip: there they hold what a full fill would have left, while
-  // a deferred fill elsewhere stays deferred.
-  [[gnu::always_inline]] PixelBuffer ViewToDraw(const RECT& clip) const {
-    if (zeroPending_) [[unlikely]] ZeroIfPending();
-    if (deferred_.count) [[unlikely]] WriteDeferred(clip);
-    return Pixels();
+  // The write scope: every change of this surface's pixels is made inside one. Opening it
+  // settles what must go first (this surface's kept frame and, when a primary keeps these pixels
+  // as its frame, that frame; with kWhole every pixel is about to be overwritten, so the primary
+  // takes the memory instead). Closing it restates the surface and shows `shown` on a primary.
+  // The drawing goes through Pixels(), whose operations record what they change.
+  class Change {
+   public:
+    enum Reach { kPart, kWhole, kReadOnly };
+    Change(SurfaceImpl& surface, const RECT& shown, Reach reach = kPart);
+    ~Change();
+    Change(const Change&) = delete;
+    Change& operator=(const Change&) = delete;
+    PixelStore& Pixels() const { return surface_.store_; }
+
+   private:
+    SurfaceImpl& surface_;
+    RECT shown_;
+  };
+
+  // Only palettized pixels look up the palette they are read through.
+  const PALETTEENTRY* Palette() const { return layout_ == PixelLayout::Pal8 ? ReadPalette() : nullptr; }
+  // Writes what the store still waits to write, and restates.
+  void WriteWaiting() const;
+  // Draws a blit from src's read view into this surface's store, which records what it changed.
+  void DrawFrom(const SurfaceImpl& src, const BlitParams& p) { store_.BlitFrom(src.store_, src.View(), p, Palette()); }
+  // The source of a blit: its kept frame, if any, copied in first.
+  const SurfaceImpl& Readable() {
+    Settle();
+    return *this;
   }
   RECT Bounds() const { return {0, 0, LONG(width_), LONG(height_)}; }
   bool Busy() const { return locked_ || dc_ != nullptr; }
@@ -167,6 +180,10 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
   void PresentPrimary(const RECT& dirty);
   // Blt after the fault check: every case, each check in the order the callers see.
   HRESULT BltChecked(RECT* dstRect, IDirectDrawSurface7* srcSurface, RECT* srcRect, DWORD flags, DDBLTFX* fx);
+  // Where a blit to dst may draw: its checks, and the part of dst they leave.
+  HRESULT Clip(const RECT& dst, RECT& clip) const;
+  // A colour fill of clip (not empty) with a raw colour.
+  void FillClip(const RECT& clip, DWORD color);
   // An unscaled copy BltStraight has checked (of dstRect from srcRect): where it starts on both
   // surfaces, and its size. Passed by value, so that it stays in registers.
   struct StraightCopy {
@@ -174,43 +191,44 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
   };
   template <int Bpp>
   void DrawStraight(StraightCopy c, const RECT& dstRect, const SurfaceImpl& src, const RECT& srcRect, bool keyed);
-  // BltStraight's blits whose rows are too long to copy in place, through the blitter's routines;
-  // records what they drew.
+  // BltStraight's blits whose rows are too long to copy in place, through the store's blit.
   void BltStraightRows(const RECT& dstRect, const SurfaceImpl& src, const RECT& srcRect, bool keyed);
   // Neither lost, locked, in a device context, waiting to be zeroed or filled, nor showing a
   // kept frame.
-  bool Settled() const {
-    return layout_ && !lost_ && !Busy() && !zeroPending_ && !deferred_.count && !shown_.pending;
-  }
+  bool AtRest() const { return layout_ && !lost_ && !Busy() && !store_.Waiting() && !shown_.pending; }
   // BltStraight's view of this surface in one value, so that a call tests both surfaces' state
-  // with one compare: the pixel layout, whether the surface is Settled (kStraightSource), and
-  // whether it may also be drawn on at once (kStraightTarget: neither a primary, clipped, nor
-  // kept as a primary's frame). Zero for depth buffers. A target bit never comes without the
-  // source bit, so dst.straight_ == (src.straight_ | kStraightTarget) says: same layout, the
-  // destination free to draw on, the source settled.
+  // with one compare: the pixel layout, whether the surface is AtRest (kStraightSource), and
+  // whether it may also be drawn on at once (kStraightTarget: neither a primary nor clipped;
+  // whether a primary keeps it as its frame BltStraight asks the store). Zero for depth buffers.
+  // A target bit never comes without the source bit, so dst.straight_ == (src.straight_ |
+  // kStraightTarget) says: same layout, the destination free to draw on, the source settled.
   static constexpr std::uint32_t kStraightSource = 1, kStraightTarget = 2;
   std::uint32_t StraightState() const;
-  // Every change of what StraightState reads calls this.
+  // Recomputes straight_: only the setters below, the write scope and the read view call it.
   void Restate() const { straight_ = StraightState(); }
+  void SetLost(bool lost) { lost_ = lost, Restate(); }
+  void SetLock(bool locked, const RECT& r = {}, bool readOnly = false) {
+    locked_ = locked;
+    if (locked) lockRect_ = r, lockReadOnly_ = readOnly;
+    Restate();
+  }
+  void SetDC(HDC dc) { dc_ = dc, Restate(); }
+  void HoldClipper(ClipperImpl* clipper) { clipper_ = Held<ClipperImpl>(clipper), Restate(); }
   HRESULT BltChecks(const SurfaceImpl* src) const {
     if (!layout_ || (src && !src->layout_)) return DDERR_UNSUPPORTED;  // no depth blits
     if (lost_ || (src && src->lost_)) return DDERR_SURFACELOST;
     if (Busy() || (src && src->Busy())) return DDERR_SURFACEBUSY;
     return DD_OK;
   }
-  KnownFill::Shape FillShape() const;
-  // Draws a blit from src with these parameters and records what it may have changed.
-  void DrawBlit(const SurfaceImpl& src, const BlitParams& p);
-  // Fills every pixel with the raw colour, writing only what does not hold it already.
-  void FillWhole(DWORD color);
 
   // A windowed primary does not copy a presented frame into its pixels under the window: it
   // keeps the frame aside (ShownFrame) and copies it in only when its pixels are next read or
-  // changed. Whoever looks sees the same pixels as if it had been copied at once.
+  // changed. Whoever looks sees the same pixels as if it had been copied at once. These live in
+  // surface_frame.cpp.
   bool Defer(SurfaceImpl* src, const RECT& srcRect, const BlitParams& p);  // on a primary
   // Shows the frame just kept, whose pixels the record describes.
   void PresentFrame(const KnownFill& fill);
-  // Copies a kept frame into this surface's pixels. Every blit asks, so the answer for a
+  // Copies a kept frame into this surface's pixels. Every write scope asks, so the answer for a
   // surface without one is given inline.
   void Settle() {
     if (shown_.pending) CopyShown();
@@ -218,15 +236,12 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
   void CopyShown();
   // Forgets a kept frame without copying it (the pixels under it are about to be replaced).
   void DropShown();
-  // Before this surface's pixels change: settles its own kept frame and, when a primary keeps
-  // these pixels as its frame, lets it copy them first (or, when every pixel is about to be
-  // overwritten, take the memory itself and hand over other memory of the same size).
-  void PrepareWrite(bool whole) {
-    if (shown_.pending || shownBy_) HandOver(whole);
-  }
+  // Before this surface's pixels change: settles its own kept frame and, when its device's
+  // primary keeps these pixels as its frame, lets it copy them first (or, when every pixel is
+  // about to be overwritten, take the store itself and hand over another of the same shape).
   void HandOver(bool whole);
   void KeepFrame();
-  // Flip's exchange of the buffers' memory and records with the back buffer's, and its present.
+  // Flip's exchange of the buffers' stores with the back buffer's, and its present.
   void SwapWithBack();
   // Before this surface's pixels are thrown away (restored or freed): a kept frame of its own
   // goes with them, a primary that keeps them as its frame copies them first.
@@ -244,48 +259,7 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
   FaultInjector& faults_ = device_->adapter->Faults();
   int bytesPerPixel_ = layout_ ? Info(*layout_).bytesPerPixel : 0;
   DWORD videoBytes_;
-  LONG pitch_;
-  PixelMemory memory_;
-  // The pixels of a new off-screen surface are zeroed when first looked at (View, Lock), so a
-  // first lock that overwrites them all spares the work.
-  mutable bool zeroPending_ = false;
-  void ZeroIfPending() const;
-  // Large rectangles of the last whole fill not written yet, which still need its colour. Each
-  // is left to the first drawing that reaches it, so that a copy covering it whole (a game's
-  // panel, copied onto its back buffer after every clear) spares its fill; whatever else looks
-  // at the pixels (View) writes them first. Settled before the memory trades places.
-  struct DeferredFill {
-    DWORD color = 0;
-    int count = 0;
-    std::array<RECT, KnownFill::kMaxRects> rects{};
-    // While hasStale: one of the rectangles, stale.area, still holds the patch the last frame's
-    // panel copy left, so that a copy of the same panel need only clear its old drawings.
-    bool hasStale = false;
-    KnownFill::Patch stale;
-    void Clear() {
-      count = 0;
-      hasStale = false;
-    }
-    // Drops rectangle i (written, or about to be written over); the last takes its place.
-    void Remove(int i) {
-      RECT& r = rects[std::size_t(i)];
-      if (hasStale && r == stale.area) hasStale = false;
-      r = rects[std::size_t(--count)];
-    }
-  };
-  mutable DeferredFill deferred_;
-  // Writes what is waiting: the zeroing and all of the deferred fill.
-  void SettlePixels() const;
-  // Drops the deferred rectangles for which take(rect), called on each, says so.
-  template <class Take>
-  void DropDeferred(Take&& take) const;
-  // Writes the deferred rectangles that meet r.
-  void WriteDeferred(const RECT& r) const;
-  // Takes out the deferred rectangles inside area, which a drawing is about to write in full
-  // but under `keep`, where their fill is written now; returns how many it put in `taken`.
-  int TakeDeferredInside(const RECT& area, std::span<const RECT> keep, std::span<RECT, KnownFill::kMaxRects> taken);
-  mutable std::uint32_t straight_ = 0;  // StraightState(), as of the last change
-  KnownFill fill_;  // what memory_ holds since its last whole fill; swapped with it
+  PixelStore store_;  // the pixels and what is known of them; traded whole by flips and kept frames
   bool lost_ = false;
   bool locked_ = false;
   bool lockReadOnly_ = false;
@@ -306,9 +280,8 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
 
   struct ShownFrame {
     bool pending = false;
-    SurfaceImpl* source = nullptr;  // whose pixels are the frame, until they change
-    PixelMemory kept;               // the frame's pixels once its source moved on
-    KnownFill keptFill;             // what kept holds, handed on with it
+    PixelStore* block = nullptr;    // a surface's store whose pixels are the frame, until they change
+    PixelStore kept;                // the frame's store once its source moved on
     PixelBuffer picture;            // the frame: the source's pixels, or those kept
     RECT area{};                    // where it lies on this surface
     // The last frame presented, so that the next one can tell the backend what it changes.
@@ -316,8 +289,20 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
     KnownFill lastFill;  // what that frame's pixels were known to hold
     RECT lastArea{};
   } shown_;
-  SurfaceImpl* shownBy_ = nullptr;  // the primary that keeps this surface's pixels as its frame
+  // StraightState(), as of the last change; last, so that what it reads is made before it.
+  mutable std::uint32_t straight_ = StraightState();
 };
+
+inline SurfaceImpl::Change::Change(SurfaceImpl& surface, const RECT& shown, Reach reach)
+    : surface_(surface), shown_(shown) {
+  if (reach == kReadOnly) surface.Settle();
+  else if (surface.shown_.pending || surface.store_.Shown()) surface.HandOver(reach == kWhole);
+}
+
+inline SurfaceImpl::Change::~Change() {
+  surface_.Restate();
+  surface_.Present(shown_);
+}
 
 // The implementation object behind an interface pointer that this layer handed out.
 SurfaceImpl* Impl(IDirectDrawSurface7* surface);

@@ -1,8 +1,6 @@
 // Software surfaces: pixel memory with a pitch, locks, device contexts, colour keys, attachments,
 // clippers, palettes and the lost state. Blits and flips are in surface_blt.cpp.
 #include <algorithm>
-#include <cstring>
-#include <span>
 
 #include "platform/gdi/surface_dc.h"
 #include "platform/gdi/system_palette.h"
@@ -36,21 +34,18 @@ SurfaceImpl::SurfaceImpl(std::shared_ptr<DeviceState> device, const Shape& shape
       format_(shape.format),
       layout_(shape.layout),
       videoBytes_(shape.videoBytes),
-      pitch_(PitchFor(shape.width, BytesPerPixel(shape.format))),
-      memory_(static_cast<std::size_t>(pitch_) * shape.height) {
+      // A flip chain trades its buffers and a primary is shown at once: theirs are zeroed now.
+      store_({LONG(shape.width), LONG(shape.height), PitchFor(shape.width, BytesPerPixel(shape.format)),
+              int(shape.format.dwRGBBitCount)},
+             shape.layout.value_or(PixelLayout::XRGB8888),
+             (shape.caps & (DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_BACKBUFFER | DDSCAPS_COMPLEX)) != 0) {
   device_->adapter->Register(this);
-  // A flip chain trades its buffers and a primary is shown at once: theirs are zeroed now.
-  if (caps_ & (DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_BACKBUFFER | DDSCAPS_COMPLEX))
-    std::fill(memory_.begin(), memory_.end(), BYTE{0});
-  else
-    zeroPending_ = true;
   if (caps_ & DDSCAPS_PRIMARYSURFACE) {
     device_->primary = this;
     // Room for a frame kept aside (any frame fits on the primary), so that keeping the first one
     // allocates nothing; reserved address space costs no memory until a frame is kept.
-    shown_.kept.reserve(memory_.size());
+    shown_.kept.Reserve(store_.Bytes());
   }
-  Restate();
 }
 
 SurfaceImpl::~SurfaceImpl() {
@@ -67,49 +62,9 @@ HRESULT SurfaceImpl::QueryInterface(REFIID iid, void** object) {
   return QueryOwn(iid, object, {&IID_IDirectDrawSurface7});
 }
 
-void SurfaceImpl::ZeroIfPending() const {
-  if (!zeroPending_) return;
-  zeroPending_ = false;
-  std::memset(const_cast<BYTE*>(memory_.data()), 0, memory_.size());
-  Restate();
-}
-
-void SurfaceImpl::SettlePixels() const {
-  ZeroIfPending();
-  if (deferred_.count) WriteDeferred(Bounds());
-}
-
-template <class Take>
-void SurfaceImpl::DropDeferred(Take&& take) const {
-  for (int i = deferred_.count - 1; i >= 0; --i)
-    if (take(deferred_.rects[std::size_t(i)])) deferred_.Remove(i);
-  if (deferred_.count == 0) Restate();
-}
-
-void SurfaceImpl::WriteDeferred(const RECT& r) const {
-  DropDeferred([&](const RECT& d) {
-    if (d.Intersected(r).IsEmpty()) return false;
-    Fill(Pixels(), d, deferred_.color);
-    return true;
-  });
-}
-
-int SurfaceImpl::TakeDeferredInside(const RECT& area, std::span<const RECT> keep,
-                                    std::span<RECT, KnownFill::kMaxRects> taken) {
-  int n = 0;
-  DropDeferred([&](const RECT& d) {
-    if (!area.Contains(d)) return false;
-    for (const RECT& k : keep)
-      if (const RECT part = d.Intersected(k); !part.IsEmpty()) Fill(Pixels(), part, deferred_.color);
-    taken[std::size_t(n++)] = d;
-    return true;
-  });
-  return n;
-}
-
 std::uint32_t SurfaceImpl::StraightState() const {
-  if (!Settled()) return 0;
-  const bool target = !(caps_ & DDSCAPS_PRIMARYSURFACE) && !clipper_ && !shownBy_;
+  if (!AtRest()) return 0;
+  const bool target = !(caps_ & DDSCAPS_PRIMARYSURFACE) && !clipper_;
   return std::uint32_t(*layout_) << 2 | kStraightSource | (target ? kStraightTarget : 0);
 }
 
@@ -128,7 +83,7 @@ void SurfaceImpl::FillDesc(DDSURFACEDESC2& desc) const {
   desc.dwFlags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH | DDSD_PITCH | DDSD_PIXELFORMAT;
   desc.dwWidth = width_;
   desc.dwHeight = height_;
-  desc.lPitch = pitch_;
+  desc.lPitch = store_.Shape().pitch;
   desc.ddpfPixelFormat = format_;
   desc.ddsCaps.dwCaps = caps_;
   if (backBuffer_) {
@@ -148,32 +103,22 @@ HRESULT SurfaceImpl::Lock(RECT* rect, DDSURFACEDESC2* desc, DWORD flags, HANDLE)
   if (Busy()) return DDERR_SURFACEBUSY;
   const RECT r = rect ? *rect : Bounds();
   if (!r.IsOrdered() || !Bounds().Contains(r)) return DDERR_INVALIDRECT;
-  if (flags & DDLOCK_READONLY) Settle();
-  else PrepareWrite(false);
-  if (zeroPending_ && (flags & DDLOCK_DISCARDCONTENTS) && !(flags & DDLOCK_READONLY) && r == Bounds()) {
-    // Every pixel is about to be written; only the bytes past each row's pixels are zeroed.
-    zeroPending_ = false;
-    const std::size_t used = static_cast<std::size_t>(width_) * BytesPerPixel(format_);
-    for (DWORD y = 0; y < height_ && used < std::size_t(pitch_); ++y)
-      std::memset(memory_.data() + std::size_t(y) * pitch_ + used, 0, std::size_t(pitch_) - used);
+  const bool readOnly = (flags & DDLOCK_READONLY) != 0;
+  BYTE* bits = nullptr;
+  {
+    Change change(*this, {}, readOnly ? Change::kReadOnly : Change::kPart);
+    bits = change.Pixels().Lend(r, !readOnly && (flags & DDLOCK_DISCARDCONTENTS));
   }
-  SettlePixels();
-  fill_.Drawn(r);  // read-only or not, the caller holds the pixels' address
   FillDesc(*desc);
   desc->dwFlags |= DDSD_LPSURFACE;
-  desc->lpSurface = memory_.data() + static_cast<std::size_t>(r.Top) * pitch_ +
-                    static_cast<std::size_t>(r.Left) * BytesPerPixel(format_);
-  locked_ = true;
-  lockReadOnly_ = (flags & DDLOCK_READONLY) != 0;
-  lockRect_ = r;
-  Restate();
+  desc->lpSurface = bits;
+  SetLock(true, r, readOnly);
   return DD_OK;
 }
 
 HRESULT SurfaceImpl::Unlock(RECT*) {
   if (!locked_) return DDERR_NOTLOCKED;
-  locked_ = false;
-  Restate();
+  SetLock(false);
   if (!lockReadOnly_) Present(lockRect_);
   return DD_OK;
 }
@@ -186,11 +131,15 @@ HRESULT SurfaceImpl::GetDC(HDC* dc) {
   if (dc_) return DDERR_DCALREADYCREATED;
   if (locked_) return DDERR_SURFACEBUSY;
   if (!layout_) return DDERR_UNSUPPORTED;  // depth buffers have no colours to draw
-  PrepareWrite(false);
-  dc_ = CreateSurfaceDC(View());
-  if (!dc_) return DDERR_GENERIC;
-  Restate();
-  *dc = dc_;
+  PixelBuffer pixels;
+  {
+    Change change(*this, {});
+    pixels = change.Pixels().LendAll(Palette());
+  }
+  HDC made = CreateSurfaceDC(pixels);
+  if (!made) return DDERR_GENERIC;
+  SetDC(made);
+  *dc = made;
   return DD_OK;
 }
 
@@ -198,9 +147,10 @@ HRESULT SurfaceImpl::ReleaseDC(HDC dc) {
   if (!dc_) return DDERR_NODC;
   if (dc != dc_) return DDERR_INVALIDPARAMS;
   // The context tells what it drew; nothing else can reach the pixels while it is out.
-  fill_.Drawn(DestroySurfaceDC(std::exchange(dc_, nullptr)));
-  Restate();
-  Present(Bounds());
+  const RECT drawn = DestroySurfaceDC(dc);
+  SetDC(nullptr);
+  Change change(*this, Bounds());
+  change.Pixels().Returned(drawn);
   return DD_OK;
 }
 
@@ -296,8 +246,7 @@ HRESULT SurfaceImpl::SetClipper(IDirectDrawClipper* clipper) {
   ClipperImpl* c = clipper ? Impl(clipper) : nullptr;
   if (clipper && !c) return DDERR_INVALIDPARAMS;
   if (HRESULT hr = device_->Fault("SetClipper"); FAILED(hr)) return hr;
-  clipper_ = Held<ClipperImpl>(c);
-  Restate();
+  HoldClipper(c);
   return DD_OK;
 }
 
@@ -333,11 +282,8 @@ HRESULT SurfaceImpl::GetPalette(IDirectDrawPalette** palette) {
 HRESULT SurfaceImpl::IsLost() { return lost_ ? DDERR_SURFACELOST : DD_OK; }
 
 void SurfaceImpl::MarkLost() {
-  for (SurfaceImpl* s : {this, backBuffer_.Get()}) {
-    if (!s) continue;
-    s->lost_ = true;
-    s->Restate();
-  }
+  for (SurfaceImpl* s : {this, backBuffer_.Get()})
+    if (s) s->SetLost(true);
 }
 
 HRESULT SurfaceImpl::Restore() {
@@ -346,12 +292,8 @@ HRESULT SurfaceImpl::Restore() {
   for (SurfaceImpl* s : {this, backBuffer_.Get()}) {
     if (!s) continue;
     s->Discard();
-    s->lost_ = false;
-    s->zeroPending_ = false;
-    s->deferred_.Clear();
-    std::fill(s->memory_.begin(), s->memory_.end(), kUndefinedContent);
-    s->fill_.Forget();
-    s->Restate();
+    s->store_.Undefine(kUndefinedContent);
+    s->SetLost(false);
   }
   return DD_OK;
 }
