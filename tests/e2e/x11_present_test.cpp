@@ -14,9 +14,8 @@
 #include "tests/e2e/within_5s.h"
 
 // Last: Xlib's macros (None, Bool, Status, ...) must not meet our headers.
-#include <SDL.h>
-#include <SDL_syswm.h>
-#include <X11/Xlib.h>
+#include "tests/e2e/shown_x11_window.h"
+
 #include <X11/Xutil.h>
 
 namespace {
@@ -48,16 +47,7 @@ class X11PresentTest : public ::testing::Test {
   void SetUp() override {
     window_ = SDL_CreateWindow("present test", 40, 30, kWidth, kHeight, SDL_WINDOW_SHOWN);
     ASSERT_NE(window_, nullptr) << SDL_GetError();
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    ASSERT_TRUE(SDL_GetWindowWMInfo(window_, &info));
-    xwindow_ = info.info.x11.window;
-    reader_ = XOpenDisplay(nullptr);
-    ASSERT_NE(reader_, nullptr);
-    ASSERT_TRUE(Within5s([&] {
-      XWindowAttributes a;
-      return XGetWindowAttributes(reader_, xwindow_, &a) && a.map_state == IsViewable;
-    }));
+    ASSERT_TRUE(vorn::test::OpenShownX11Window(window_, xwindow_, reader_));
   }
 
   void TearDown() override {
