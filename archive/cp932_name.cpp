@@ -1,4 +1,4 @@
-#include "archive/cp932_name.h"
+#include "archive/detail/cp932_name.h"
 
 #include <iconv.h>
 

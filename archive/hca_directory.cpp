@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "archive/byte_pair_decoder.h"
-#include "archive/cp932_name.h"
+#include "archive/detail/cp932_name.h"
 #include "archive/hca_error.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "display/text_format.h"
+#include "display/detail/text_format.h"
 #include "display/vorn.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // (window or full screen), and the two queries the start-up needs.
 #include <vector>
 
-#include "display/text_format.h"
+#include "display/detail/text_format.h"
 #include "display/vorn.h"
 #include "framework/application.h"
 #include "framework/dialogs.h"

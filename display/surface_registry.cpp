@@ -5,7 +5,7 @@
 // surfaces and never own them.
 #include <algorithm>
 
-#include "display/text_format.h"
+#include "display/detail/text_format.h"
 #include "display/vorn.h"
 
 void TVorn::RegisterSurface(TVornSurface* Surface) {

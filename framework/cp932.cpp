@@ -1,4 +1,4 @@
-#include "framework/cp932.h"
+#include "framework/detail/cp932.h"
 
 #include <iconv.h>
 

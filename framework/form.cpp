@@ -5,7 +5,7 @@
 #include "framework/application.h"
 #include "framework/class_registry.h"
 #include "framework/detail/key_events.h"
-#include "framework/form_reader.h"
+#include "framework/detail/form_reader.h"
 #include "framework/window_scale.h"
 #include "framework/window_system.h"
 #include "platform/adapter.h"

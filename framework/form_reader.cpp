@@ -1,4 +1,4 @@
-#include "framework/form_reader.h"
+#include "framework/detail/form_reader.h"
 
 #include <cctype>
 #include <charconv>

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/cp932.h"
+#include "framework/detail/cp932.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "input/devices/sdl/sdl_input.h"
+#include "input/devices/sdl/detail/sdl_input.h"
 
 namespace {
 

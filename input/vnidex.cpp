@@ -4,7 +4,7 @@
 #include "framework/exceptions.h"
 #include "framework/form.h"
 #include "input/device_layer.h"
-#include "input/vnidex_logic.h"
+#include "input/detail/vnidex_logic.h"
 
 namespace {
 

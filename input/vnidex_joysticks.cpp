@@ -6,7 +6,7 @@
 
 #include "input/device_layer.h"
 #include "input/vnidex.h"
-#include "input/vnidex_logic.h"
+#include "input/detail/vnidex_logic.h"
 
 namespace {
 

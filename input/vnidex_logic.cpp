@@ -1,4 +1,4 @@
-#include "input/vnidex_logic.h"
+#include "input/detail/vnidex_logic.h"
 
 #include <bit>
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "framework/streams.h"
-#include "surfaces/bmp_format.h"
+#include "surfaces/detail/bmp_format.h"
 
 // The stored rows a load takes: Count rows from stored row First on, Pixels pixels of each.
 struct TPictureWindow {

@@ -1,4 +1,4 @@
-#include "surfaces/bmp_format.h"
+#include "surfaces/detail/bmp_format.h"
 
 #include <algorithm>
 #include <bit>

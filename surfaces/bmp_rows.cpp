@@ -1,11 +1,11 @@
-#include "surfaces/bmp_rows.h"
+#include "surfaces/detail/bmp_rows.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
 
 #include "framework/exceptions.h"
-#include "surfaces/bmp_rows_fixed.h"
+#include "surfaces/detail/bmp_rows_fixed.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // the raw value that the 2D drawing interface stores for a colour.
 #include "platform/gdi/gdi.h"
 #include "surfaces/gen_surface.h"
-#include "surfaces/pixel_read.h"
+#include "surfaces/detail/pixel_read.h"
 #include "surfaces/vorn_log.h"
 
 void TVornGenSurface::SetupPixelFormat(const DDPIXELFORMAT& Format) {

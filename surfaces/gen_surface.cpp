@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "surfaces/pixel_read.h"
+#include "surfaces/detail/pixel_read.h"
 #include "surfaces/vorn_log.h"
 
 namespace {

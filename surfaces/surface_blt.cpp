@@ -1,5 +1,5 @@
 // Blits, fills and their clipping (declared in gen_surface.h and surface_blt.h).
-#include "surfaces/surface_blt.h"
+#include "surfaces/detail/surface_blt.h"
 
 #include <cstdint>
 #include <utility>

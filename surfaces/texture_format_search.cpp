@@ -1,4 +1,4 @@
-#include "surfaces/texture_format_search.h"
+#include "surfaces/detail/texture_format_search.h"
 
 #include <cstdio>
 #include <cstdlib>

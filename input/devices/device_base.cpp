@@ -1,4 +1,4 @@
-#include "input/devices/device_base.h"
+#include "input/devices/detail/device_base.h"
 
 #include <algorithm>
 #include <cstring>

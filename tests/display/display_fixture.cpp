@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "framework/class_registry.h"
-#include "framework/cp932.h"
+#include "framework/detail/cp932.h"
 #include "framework/window_api.h"
 #include "platform/sdl/sdl_backend.h"
 #include "tests/log_reader.h"

@@ -4,7 +4,7 @@
 
 #include <regex>
 
-#include "framework/cp932.h"
+#include "framework/detail/cp932.h"
 #include "tests/display/d3d_fixture.h"
 
 namespace vorn::test {

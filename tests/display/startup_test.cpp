@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/exceptions.h"
-#include "framework/form_reader.h"
+#include "framework/detail/form_reader.h"
 #include "framework/last_error.h"
 #include "framework/system_params.h"
 #include "framework/window_api.h"

@@ -1,4 +1,4 @@
-#include "display/text_format.h"
+#include "display/detail/text_format.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "framework/cp932.h"
+#include "framework/detail/cp932.h"
 #include "tests/display/d3d_fixture.h"
 
 namespace vorn::test {

@@ -8,7 +8,7 @@
 
 #include "texture_form.h"
 #include "framework/application.h"
-#include "framework/cp932.h"
+#include "framework/detail/cp932.h"
 #include "framework/window_api.h"
 #include "platform/sdl/sdl_backend.h"
 #include "tests/log_reader.h"

@@ -16,7 +16,7 @@
 #include "framework/application.h"
 #include "game/unit1.h"
 #include "input/device_layer.h"
-#include "input/devices/scripted/scripted_input.h"
+#include "input/devices/scripted/detail/scripted_input.h"
 #include "platform/adapter.h"
 
 namespace game_test {

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <cstring>
 
-#include "framework/cp932.h"
+#include "framework/detail/cp932.h"
 #include "input/devices/dinput_keys.h"
 #include "tests/game/game_fixture.h"
 #include "tests/log_reader.h"

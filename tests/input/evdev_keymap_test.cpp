@@ -8,7 +8,7 @@
 #include <set>
 
 #include "input/devices/dinput_keys.h"
-#include "input/devices/sdl/sdl_keymap.h"
+#include "input/devices/sdl/detail/sdl_keymap.h"
 
 namespace {
 

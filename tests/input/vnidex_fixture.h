@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "framework/cp932.h"
+#include "framework/detail/cp932.h"
 #include "framework/form.h"
 #include "input/device_layer.h"
-#include "input/devices/scripted/scripted_input.h"
+#include "input/devices/scripted/detail/scripted_input.h"
 #include "input/vnidex.h"
 #include "tests/log_reader.h"
 

@@ -7,7 +7,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "framework/form_reader.h"
+#include "framework/detail/form_reader.h"
 #include "framework/last_error.h"
 #include "input/devices/dinput_keys.h"
 #include "tests/input/vnidex_fixture.h"

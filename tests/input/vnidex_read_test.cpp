@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "input/devices/dinput_keys.h"
-#include "input/vnidex_logic.h"
+#include "input/detail/vnidex_logic.h"
 #include "tests/input/vnidex_fixture.h"
 
 namespace {

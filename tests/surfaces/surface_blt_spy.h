@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/cp932.h"
+#include "framework/detail/cp932.h"
 #include "surfaces/gen_surface.h"
 #include "surfaces/vorn_log.h"
 #include "tests/log_reader.h"

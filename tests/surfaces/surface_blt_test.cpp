@@ -1,4 +1,4 @@
-#include "surfaces/surface_blt.h"
+#include "surfaces/detail/surface_blt.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The texture-format search on its own: splitting wish lists, the wished search and the
 // recommended search over format lists in a device's order, with their log lines.
-#include "surfaces/texture_format_search.h"
+#include "surfaces/detail/texture_format_search.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
-#include "framework/cp932.h"
+#include "framework/detail/cp932.h"
 #include "platform/adapter.h"
 #include "platform/d3d.h"
 #include "surfaces/vorn_log.h"

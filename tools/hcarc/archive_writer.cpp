@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "archive/cp932_name.h"
+#include "archive/detail/cp932_name.h"
 #include "archive/hca_error.h"
 #include "archive/hca_format.h"
 #include "tools/hcarc/byte_pair_encoder.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/cp932_name.h"
+#include "archive/detail/cp932_name.h"
 #include "archive/hcarc.h"
 #include "framework/exceptions.h"
 #include "tools/hcarc/archive_writer.h"

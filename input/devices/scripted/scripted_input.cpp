@@ -1,11 +1,11 @@
 // The scripted layer's DirectInput object and devices. Implemented: everything the input
 // component calls, with faults and records. Not implemented: any device beyond the lists.
-#include "input/devices/scripted/scripted_input.h"
+#include "input/devices/scripted/detail/scripted_input.h"
 
 #include <cstring>
 #include <string_view>
 
-#include "input/devices/device_base.h"
+#include "input/devices/detail/device_base.h"
 
 namespace {
 

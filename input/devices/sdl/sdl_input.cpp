@@ -1,9 +1,9 @@
-#include "input/devices/sdl/sdl_input.h"
+#include "input/devices/sdl/detail/sdl_input.h"
 
 #include <string>
 #include <utility>
 
-#include "input/devices/sdl/sdl_devices.h"
+#include "input/devices/sdl/detail/sdl_devices.h"
 
 namespace {
 

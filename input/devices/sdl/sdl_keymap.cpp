@@ -1,4 +1,4 @@
-#include "input/devices/sdl/sdl_keymap.h"
+#include "input/devices/sdl/detail/sdl_keymap.h"
 
 #include <SDL_scancode.h>
 #include <linux/input-event-codes.h>

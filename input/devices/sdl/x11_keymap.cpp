@@ -1,4 +1,4 @@
-#include "input/devices/sdl/x11_keymap.h"
+#include "input/devices/sdl/detail/x11_keymap.h"
 
 #include <linux/input-event-codes.h>
 
@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "input/devices/sdl/sdl_keymap.h"
+#include "input/devices/sdl/detail/sdl_keymap.h"
 
 // Last: Xlib's macros (None, Bool, Status, ...) must not meet our headers.
 #include <SDL.h>

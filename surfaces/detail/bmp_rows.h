@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "framework/streams.h"
-#include "surfaces/bmp_format.h"
+#include "surfaces/detail/bmp_format.h"
 #include "surfaces/pixel_format.h"
 
 // Converts rows of one file depth into one surface format.

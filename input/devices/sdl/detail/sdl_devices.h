@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "input/devices/device_base.h"
+#include "input/devices/detail/device_base.h"
 
 // SDL's video, joystick and game-controller subsystems (and haptics when they start), held
 // while alive. Each start applies the gamepad mappings added so far (AddSdlGamepadMappings),
