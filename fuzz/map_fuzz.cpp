@@ -90,7 +90,7 @@ class Game {
   }
 
  private:
-  TScriptedInput script_;
+  vorn::devices::TScriptedInput script_;
   std::shared_ptr<vorn::plat::VirtualAdapter> adapter_;
 };
 

@@ -122,7 +122,7 @@ bool TVNIDEX::ReadJoystick(bool Merge, std::int32_t Index) {
     joystick->Acquire();
     return false;
   }
-  MergeJoystick(FState, reading, FDeadZone, Merge);
+  vorn::vnidex::MergeJoystick(FState, reading, FDeadZone, Merge);
   return true;
 }
 

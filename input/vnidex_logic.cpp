@@ -4,6 +4,8 @@
 
 #include "input/devices/dinput_keys.h"
 
+namespace vorn::vnidex {
+
 namespace {
 
 constexpr std::int32_t kFull = 32767;
@@ -99,3 +101,5 @@ TVNIDAxisState AxisSigns(const TVNIDState& s) {
   return {sign(s.X),         sign(s.Y),         sign(s.Z), sign(s.RX), sign(s.RY), sign(s.RZ),
           sign(s.Slider[0]), sign(s.Slider[1]), s.POV[0],  s.POV[1],   s.POV[2],   s.POV[3]};
 }
+
+}  // namespace vorn::vnidex

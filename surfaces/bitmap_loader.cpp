@@ -19,6 +19,8 @@
 #include "surfaces/png_picture.h"
 #include "surfaces/vorn_log.h"
 
+using namespace vorn;  // the BMP internals
+
 namespace {
 
 constexpr const char* kReadError = "LoadBMP中に、読み込みエラーが発生しました";

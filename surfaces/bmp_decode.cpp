@@ -10,6 +10,8 @@
 #include "platform/pixel_buffer.h"
 #include "surfaces/detail/bmp_rows.h"
 
+using namespace vorn;  // the BMP internals
+
 namespace {
 
 // One bit-field channel widened to 8 bits by repeating its top bits, as the drawing layer

@@ -6,6 +6,8 @@
 
 #include "framework/exceptions.h"
 
+namespace vorn {
+
 namespace {
 
 WORD Word(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
@@ -229,3 +231,5 @@ bool ReadBmpForDevice(TStream& Stream, LONG SurfaceWidth, LONG SurfaceHeight, TB
     return false;
   }
 }
+
+}  // namespace vorn

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace vorn::devices {
+
 namespace {
 
 constexpr bool ExactlyOne(DWORD flags, DWORD a, DWORD b) { return ((flags & a) != 0) != ((flags & b) != 0); }
@@ -135,3 +137,5 @@ DIDEVICEINSTANCEA JoystickInstance(std::uint32_t instanceId, std::string_view pr
   std::memcpy(instance.tszInstanceName, productName.data(), n);
   return instance;
 }
+
+}  // namespace vorn::devices

@@ -17,6 +17,8 @@
 #include <SDL.h>
 #include <X11/Xlib.h>
 
+using namespace vorn::devices;
+
 namespace {
 
 using namespace std::chrono_literals;

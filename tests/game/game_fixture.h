@@ -56,7 +56,7 @@ class GameTest : public ::testing::Test {
 
   std::filesystem::path previousDir_;
   std::filesystem::path dir_;
-  TScriptedInput script_;
+  vorn::devices::TScriptedInput script_;
   TDirectInputFactory previousInput_;
   TApplication app_{nullptr};
   std::shared_ptr<vorn::plat::VirtualAdapter> adapter_;

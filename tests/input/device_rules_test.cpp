@@ -5,6 +5,8 @@
 #include "input/devices/detail/device_base.h"
 #include "input/devices/scripted/detail/scripted_input.h"
 
+using namespace vorn::devices;
+
 namespace {
 
 constexpr HWND kWindow{7};

@@ -10,6 +10,8 @@
 #include "input/devices/dinput_keys.h"
 #include "input/devices/sdl/detail/sdl_keymap.h"
 
+using namespace vorn::devices;
+
 namespace {
 
 TEST(EvdevKeymap, ReachesEveryKeyOfTheScancodeTableOnce) {

@@ -13,6 +13,8 @@
 #include "input/devices/sdl/detail/sdl_devices.h"
 #include "input/devices/sdl/detail/sdl_keymap.h"
 
+using namespace vorn::devices;
+
 namespace {
 
 std::map<int, int> KeyOf() {

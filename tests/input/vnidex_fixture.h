@@ -53,7 +53,7 @@ class VnidexFixture : public ::testing::Test {
     return prefix + Utf8ToCp932(utf8);
   }
 
-  TScriptedInput script;
+  vorn::devices::TScriptedInput script;
   TForm* form = nullptr;
 
  private:

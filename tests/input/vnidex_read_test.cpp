@@ -9,6 +9,9 @@
 #include "input/detail/vnidex_logic.h"
 #include "tests/input/vnidex_fixture.h"
 
+using namespace vorn::devices;
+using namespace vorn::vnidex;
+
 namespace {
 
 struct TSlotKeys {

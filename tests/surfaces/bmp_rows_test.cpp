@@ -16,6 +16,8 @@
 #include "tests/surfaces/bitmap_loader_files.h"
 #include "tests/surfaces/surface_blt_spy.h"
 
+using namespace vorn;
+
 namespace vorn::test {
 namespace {
 

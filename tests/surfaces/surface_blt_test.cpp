@@ -6,6 +6,8 @@
 #include "tests/surfaces/surface_blt_spy.h"
 #include "tests/support/allocation_counter.h"
 
+using namespace vorn;
+
 namespace vorn::test {
 namespace {
 

@@ -7,6 +7,8 @@
 
 #include "input/devices/detail/device_base.h"
 
+namespace vorn::devices {
+
 namespace {
 
 class TScriptedDevice final : public TDeviceBase {
@@ -157,3 +159,5 @@ void TScriptedInput::DeviceReleased(const std::string& device) {
   --liveDevices_;
   if (RecordCalls) Calls.push_back({TScriptedCall::Release, device, 0, DI_OK});
 }
+
+}  // namespace vorn::devices

@@ -11,6 +11,8 @@
 #include "input/devices/sdl/detail/sdl_keymap.h"
 #include "input/devices/sdl/detail/x11_keymap.h"
 
+namespace vorn::devices {
+
 namespace {
 
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER;
@@ -248,3 +250,5 @@ DWORD PovFromHat(Uint8 hat) {
       return DIJOYSTATE_POVCENTERED;
   }
 }
+
+}  // namespace vorn::devices

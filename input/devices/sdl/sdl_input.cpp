@@ -5,6 +5,8 @@
 
 #include "input/devices/sdl/detail/sdl_devices.h"
 
+namespace vorn::devices {
+
 namespace {
 
 // Whether the joystick at this device index can rumble (what TVNIDEX::Rumble asks for) or
@@ -77,3 +79,5 @@ HRESULT DirectInputCreateSDL(DWORD /*version*/, TDirectInput& directInput) {
   directInput = std::make_unique<TSdlDirectInput>(std::move(sdl));
   return DI_OK;
 }
+
+}  // namespace vorn::devices

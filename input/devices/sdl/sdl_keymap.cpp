@@ -5,6 +5,8 @@
 
 #include "input/devices/dinput_keys.h"
 
+namespace vorn::devices {
+
 namespace {
 
 // Two SDL scancodes share a key code where one physical key has two USB usages: the ISO
@@ -296,3 +298,5 @@ constexpr TEvdevScancode kEvdevTable[] = {
 
 std::span<const TScancodeKey> ScancodeKeyTable() { return kTable; }
 std::span<const TEvdevScancode> EvdevScancodeTable() { return kEvdevTable; }
+
+}  // namespace vorn::devices

@@ -14,6 +14,8 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
+namespace vorn::devices {
+
 namespace {
 
 // X key code -> key code of the keyboard state (0 for none), through the scancode tables.
@@ -80,3 +82,5 @@ bool X11WindowHasFocus(HWND window) {
   XGetInputFocus(display, &focus, &revert);
   return focus == xwindow;
 }
+
+}  // namespace vorn::devices
