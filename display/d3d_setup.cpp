@@ -8,6 +8,8 @@
 #include "display/detail/text_format.h"
 #include "display/vorn.h"
 
+using vorn::detail::Format;
+
 namespace {
 
 struct DeviceCandidate {

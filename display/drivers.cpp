@@ -8,6 +8,8 @@
 #include "display/detail/text_format.h"
 #include "display/vorn.h"
 
+using vorn::detail::Format;
+
 namespace {
 
 // The longest driver text a search compares: a wanted text is cut to this many bytes.

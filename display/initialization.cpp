@@ -9,6 +9,8 @@
 #include "framework/screen.h"
 #include "framework/window_api.h"
 
+using vorn::detail::Format;
+
 namespace {
 
 constexpr DWORD kFullScreenCooperation = DDSCL_FULLSCREEN | DDSCL_ALLOWREBOOT | DDSCL_EXCLUSIVE | DDSCL_ALLOWMODEX;

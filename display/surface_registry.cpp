@@ -8,6 +8,8 @@
 #include "display/detail/text_format.h"
 #include "display/vorn.h"
 
+using vorn::detail::Format;
+
 void TVorn::RegisterSurface(TVornSurface* Surface) {
   // A surface registered again keeps one record, with a new number.
   const auto old = std::ranges::find(FSurfaceKeepers, Surface, &TVornSurfaceKeeper::surface);

@@ -84,7 +84,7 @@ void RegisterFormClass() {
 TForm::TForm(TComponent* AOwner) : TComponent(AOwner) {}
 
 void TForm::AfterConstruction() {
-  ReadRegisteredDescription(*this);
+  vorn::detail::ReadRegisteredDescription(*this);
   DoCreate();
 }
 

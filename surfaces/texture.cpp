@@ -4,6 +4,11 @@
 #include "surfaces/detail/texture_format_search.h"
 #include "surfaces/vorn_log.h"
 
+using vorn::EnumRecommendedFormat;
+using vorn::EnumWishedFormat;
+using vorn::SplitFormatList;
+using vorn::TTextureFormatSearch;
+
 namespace {
 
 constexpr const char* kTextureFailed = "テクスチャ用サーフェスを作れませんでした";

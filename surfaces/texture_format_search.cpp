@@ -6,6 +6,8 @@
 #include "surfaces/pixel_format.h"
 #include "surfaces/vorn_log.h"
 
+namespace vorn {
+
 namespace {
 
 constexpr DWORD kLuminanceOrBump = DDPF_LUMINANCE | DDPF_BUMPLUMINANCE | DDPF_BUMPDUDV;
@@ -78,3 +80,5 @@ HRESULT EnumRecommendedFormat(DDPIXELFORMAT* Format, LPVOID Context) {
   DetailedLog(take ? "このフォーマットは良さそうですね" : "このフォーマットは不要ですね");
   return D3DENUMRET_OK;
 }
+
+}  // namespace vorn

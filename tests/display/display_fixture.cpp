@@ -130,7 +130,7 @@ std::vector<std::string> DisplayTest::LogMessages() const {
 
 std::vector<std::string> DisplayTest::Cp932(const std::vector<std::string>& utf8) {
   std::vector<std::string> out;
-  for (const std::string& s : utf8) out.push_back(Utf8ToCp932(s));
+  for (const std::string& s : utf8) out.push_back(vorn::detail::Utf8ToCp932(s));
   return out;
 }
 

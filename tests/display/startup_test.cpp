@@ -9,6 +9,8 @@
 #include "framework/wndproc.h"
 #include "tests/display/display_fixture.h"
 
+using vorn::detail::ReadRootComponent;
+
 namespace vorn::test {
 namespace {
 

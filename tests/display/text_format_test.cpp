@@ -4,6 +4,8 @@
 
 #include <string>
 
+using vorn::detail::Format;
+
 namespace {
 
 TEST(TextFormat, FormatsShortAndLongLinesInFull) {

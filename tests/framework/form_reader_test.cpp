@@ -8,6 +8,8 @@
 #include "framework/detail/form_reader.h"
 #include "framework/timer.h"
 
+using vorn::detail::ReadRootComponent;
+
 namespace {
 
 std::vector<std::string> journal;

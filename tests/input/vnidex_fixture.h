@@ -50,7 +50,7 @@ class VnidexFixture : public ::testing::Test {
   static std::string LogLine(int number, const std::string& utf8) {
     char prefix[32];
     std::snprintf(prefix, sizeof prefix, "debug#%.5d ... ", number);
-    return prefix + Utf8ToCp932(utf8);
+    return prefix + vorn::detail::Utf8ToCp932(utf8);
   }
 
   vorn::devices::TScriptedInput script;

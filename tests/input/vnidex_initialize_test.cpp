@@ -12,6 +12,8 @@
 #include "input/devices/dinput_keys.h"
 #include "tests/input/vnidex_fixture.h"
 
+using vorn::detail::ReadRootComponent;
+
 using namespace vorn::devices;
 
 namespace {

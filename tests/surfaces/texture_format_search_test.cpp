@@ -12,6 +12,8 @@
 #include "surfaces/vorn_log.h"
 #include "tests/log_reader.h"
 
+using namespace vorn;
+
 namespace {
 
 using vorn::plat::PixelFormatOf;
@@ -41,7 +43,7 @@ class TextureSearchTest : public ::testing::Test {
   }
   static Lines Cp932(const Lines& utf8) {
     Lines out;
-    for (const std::string& s : utf8) out.push_back(Utf8ToCp932(s));
+    for (const std::string& s : utf8) out.push_back(vorn::detail::Utf8ToCp932(s));
     return out;
   }
   // Runs one enumeration over formats as a device would, until the callback stops it.
