@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The library's layer map, checked over the sources: every #include of one of our folders from
 # another folder must point downwards along the map below, and at a header that folder publishes
-# (cmake/VornPublicHeaders.cmake). A folder's detail/ headers, and any header it does not
-# install, are its own. Tests, benchmarks and fuzz targets are not checked: they test insides.
+# (cmake/VornPublicHeaders.cmake) or shares by name below. A folder's detail/ headers, and any
+# other header it does not install, are its own. Tests, benchmarks and fuzz targets are not checked: they test insides.
 # Usage: layer_map.sh SOURCE_ROOT. Prints every offending include as file:line and fails.
 set -euo pipefail
 root=${1:?usage: layer_map.sh SOURCE_ROOT}
@@ -30,7 +30,8 @@ declare -A shared=(
   [platform/info_context.h]="surfaces framework"
   # UTF-8 decoding of the device contexts, reused for CP932 text.
   [platform/gdi/utf8.h]="framework"
-  # The window-system calls, the screen-saver flag and the window scale the display component makes.
+  # What the display component asks of the window system: its calls, the screen-saver flag and
+  # the window scale.
   [framework/window_api.h]="display"
   [framework/system_params.h]="display"
   [framework/window_scale.h]="display"
