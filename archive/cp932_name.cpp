@@ -1,10 +1,12 @@
-#include "archive/cp932_name.h"
+#include "archive/detail/cp932_name.h"
 
 #include <iconv.h>
 
 #include <algorithm>
 #include <memory>
 #include <type_traits>
+
+namespace vorn::hca {
 
 namespace {
 
@@ -45,3 +47,5 @@ std::string Cp932LowerCase(std::string_view cp932) {
 std::optional<std::string> Utf8ToCp932Exact(std::string_view utf8) { return Convert("CP932", "UTF-8", utf8); }
 
 std::optional<std::string> Cp932ToUtf8Exact(std::string_view cp932) { return Convert("UTF-8", "CP932", cp932); }
+
+}  // namespace vorn::hca

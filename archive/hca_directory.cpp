@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "archive/byte_pair_decoder.h"
-#include "archive/cp932_name.h"
+#include "archive/detail/cp932_name.h"
 #include "archive/hca_error.h"
 
 namespace {
@@ -68,11 +68,11 @@ THCADirectory ReadArchiveDirectory(TStream& Archive) {
 }
 
 const THCAEntry* FindArchiveEntry(const THCADirectory& Directory, std::string_view EntryName) {
-  const std::optional<std::string> wanted = Utf8ToCp932Exact(EntryName);
+  const std::optional<std::string> wanted = vorn::hca::Utf8ToCp932Exact(EntryName);
   if (!wanted) return nullptr;
-  const std::string key = Cp932LowerCase(*wanted);
+  const std::string key = vorn::hca::Cp932LowerCase(*wanted);
   const auto found = std::find_if(Directory.Entries.begin(), Directory.Entries.end(),
-                                  [&](const THCAEntry& e) { return Cp932LowerCase(e.Name) == key; });
+                                  [&](const THCAEntry& e) { return vorn::hca::Cp932LowerCase(e.Name) == key; });
   return found == Directory.Entries.end() ? nullptr : &*found;
 }
 
@@ -101,7 +101,7 @@ std::unique_ptr<TMemoryStream> ReadArchiveEntryData(TStream& Archive, const THCA
 }
 
 std::string DisplayName(const THCAEntry& Entry) {
-  if (std::optional<std::string> utf8 = Cp932ToUtf8Exact(Entry.Name)) return *utf8;
+  if (std::optional<std::string> utf8 = vorn::hca::Cp932ToUtf8Exact(Entry.Name)) return *utf8;
   std::string hex = "0x";
   for (const unsigned char b : Entry.Name) {
     char digits[3];

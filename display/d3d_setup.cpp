@@ -5,8 +5,10 @@
 #include <array>
 #include <optional>
 
-#include "display/text_format.h"
+#include "display/detail/text_format.h"
 #include "display/vorn.h"
+
+using vorn::detail::Format;
 
 namespace {
 

@@ -2,12 +2,14 @@
 // (window or full screen), and the two queries the start-up needs.
 #include <vector>
 
-#include "display/text_format.h"
+#include "display/detail/text_format.h"
 #include "display/vorn.h"
 #include "framework/application.h"
 #include "framework/dialogs.h"
 #include "framework/screen.h"
 #include "framework/window_api.h"
+
+using vorn::detail::Format;
 
 namespace {
 

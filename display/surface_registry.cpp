@@ -5,8 +5,10 @@
 // surfaces and never own them.
 #include <algorithm>
 
-#include "display/text_format.h"
+#include "display/detail/text_format.h"
 #include "display/vorn.h"
+
+using vorn::detail::Format;
 
 void TVorn::RegisterSurface(TVornSurface* Surface) {
   // A surface registered again keeps one record, with a new number.

@@ -7,10 +7,16 @@
 #include "framework/class_registry.h"
 #include "framework/exceptions.h"
 #include "framework/system_params.h"
+#include "framework/window_api.h"
 #include "framework/window_scale.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace {
+
+// The owner form erased its window: the backend showing frames there shows the next one whole.
+void BackendWindowDrawnOver(HWND window) {
+  if (const auto adapter = vorn::plat::CurrentAdapter()) adapter->GetBackend().WindowDrawnOver(window);
+}
 
 const bool registered = [] {
   RegisterComponentClass<TVorn>("TVorn", "TComponent")
@@ -93,6 +99,7 @@ TVorn::TVorn(TComponent* AOwner) : TVornDisplay(AOwner) {
   // A program that installed no adapter gets the real display's, as the input component gets
   // the real devices; without one every display call would fail with nothing on screen.
   if (!vorn::plat::CurrentAdapter()) vorn::plat::sdl::InstallDisplayAdapter();
+  vorn::ws::SetWindowDrawnOverHook(BackendWindowDrawnOver);
 
   RefreshRate = 0;
   FNextID = 0;

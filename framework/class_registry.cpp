@@ -5,7 +5,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "framework/form_reader.h"
+#include "framework/detail/form_reader.h"
 
 namespace vorn::detail {
 void RegisterFormClass();   // form.cpp

@@ -1,4 +1,4 @@
-#include "framework/cp932.h"
+#include "framework/detail/cp932.h"
 
 #include <iconv.h>
 
@@ -35,7 +35,7 @@ class Converter {
 
 }  // namespace
 
-std::string Utf8ToCp932(std::string_view utf8) {
+std::string vorn::detail::Utf8ToCp932(std::string_view utf8) {
   Converter cd("CP932", "UTF-8");
   std::string out;
   char buffer[256];

@@ -4,13 +4,15 @@
 
 #include "framework/application.h"
 #include "framework/class_registry.h"
+#include "framework/detail/form_reader.h"
 #include "framework/detail/key_events.h"
-#include "framework/form_reader.h"
+#include "framework/window_api.h"
 #include "framework/window_scale.h"
 #include "framework/window_system.h"
-#include "platform/adapter.h"
 
 namespace {
+
+vorn::ws::WindowDrawnOverHook gWindowDrawnOver = nullptr;
 
 SDL_Window* WindowOf(HWND h) { return h == NullHWND ? nullptr : SDL_GetWindowFromID(static_cast<Uint32>(h)); }
 
@@ -27,6 +29,8 @@ TShiftState ShiftOf(LPARAM keyData) {
 }
 
 }  // namespace
+
+void vorn::ws::SetWindowDrawnOverHook(WindowDrawnOverHook hook) { gWindowDrawnOver = hook; }
 
 namespace vorn::detail {
 
@@ -80,7 +84,7 @@ void RegisterFormClass() {
 TForm::TForm(TComponent* AOwner) : TComponent(AOwner) {}
 
 void TForm::AfterConstruction() {
-  ReadRegisteredDescription(*this);
+  vorn::detail::ReadRegisteredDescription(*this);
   DoCreate();
 }
 
@@ -277,7 +281,7 @@ void TForm::EraseClientArea() {
   SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, GetRValue(c), GetGValue(c), GetBValue(c)));
   SDL_UpdateWindowSurface(w);
   // A display showing frames in this window must show the next one whole again.
-  if (const auto adapter = vorn::plat::CurrentAdapter()) adapter->GetBackend().WindowDrawnOver(FHandle);
+  if (gWindowDrawnOver) gWindowDrawnOver(FHandle);
 }
 
 void TForm::WndProc(TMessage& Message) {

@@ -1,4 +1,4 @@
-#include "framework/form_reader.h"
+#include "framework/detail/form_reader.h"
 
 #include <cctype>
 #include <charconv>
@@ -268,6 +268,8 @@ class Streamer {
 
 }  // namespace
 
+namespace vorn::detail {
+
 void ReadRootComponent(TComponent& root, std::string_view text, const std::string& sourceName) {
   auto node = Parser(text, sourceName).ParseRoot();
   const TClassInfo* info = FindClassOf(root);
@@ -281,3 +283,5 @@ bool ReadRegisteredDescription(TComponent& root) {
   ReadRootComponent(root, info->Description(), info->DescriptionName());
   return true;
 }
+
+}  // namespace vorn::detail

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/cp932.h"
+#include "framework/detail/cp932.h"
 
 namespace {
 
@@ -155,7 +155,7 @@ bool TDebugLogFile::WriteLine(std::string_view msg) {
     char prefix[32];
     const int n = std::snprintf(prefix, sizeof prefix, "debug#%.5d ... ", static_cast<int>(FLogCounter + 1));
     std::string line(prefix, static_cast<size_t>(n));
-    line += Utf8ToCp932(msg);
+    line += vorn::detail::Utf8ToCp932(msg);
     line += "\r\n";
     if (WriteAll(fd_, line)) return true;
     GiveUp("cannot write the debug log " + path_ + ": " + std::strerror(errno));

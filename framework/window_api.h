@@ -37,3 +37,13 @@ BOOL ScreenToClient(HWND hwnd, POINT* point);
 // The window that has the keyboard focus, NullHWND when none of ours has it.
 HWND GetForegroundWindow();
 BOOL IsIconic(HWND hwnd);
+
+namespace vorn::ws {
+
+// Called after the framework draws over a window's client area itself (a form erasing its
+// background), so that whatever shows frames in the window shows the next one whole. The
+// display layer sets it; nullptr (the default) tells no one.
+using WindowDrawnOverHook = void (*)(HWND hwnd);
+void SetWindowDrawnOverHook(WindowDrawnOverHook hook);
+
+}  // namespace vorn::ws

@@ -27,7 +27,7 @@
 #include "game/unit1.h"
 #include "input/device_layer.h"
 #include "input/devices/dinput_keys.h"
-#include "input/devices/scripted/scripted_input.h"
+#include "input/devices/scripted/detail/scripted_input.h"
 #include "input/vnidex_log.h"
 #include "platform/adapter.h"
 #include "surfaces/vorn_log.h"
@@ -90,7 +90,7 @@ class Game {
   }
 
  private:
-  TScriptedInput script_;
+  vorn::devices::TScriptedInput script_;
   std::shared_ptr<vorn::plat::VirtualAdapter> adapter_;
 };
 

@@ -4,7 +4,7 @@
 #include "framework/exceptions.h"
 #include "framework/form.h"
 #include "input/device_layer.h"
-#include "input/vnidex_logic.h"
+#include "input/detail/vnidex_logic.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ HWND TVNIDEX::OwnerWindow() const {
 
 void TVNIDEX::Initialize() {
   ReleaseDevices();
-  SetDefaultKeyTables(FPrimaryKeys, FSecondaryKeys);
+  vorn::vnidex::SetDefaultKeyTables(FPrimaryKeys, FSecondaryKeys);
 
   // A step that made no object is followed by none that would use it; the others go on.
   if (InputCheckResult(DirectInputCreate(DIRECTINPUT_VERSION, FDirectInput), "DirectInputの作成に失敗しました",
@@ -138,7 +138,7 @@ bool TVNIDEX::ReadKeyboard() {
       return false;
     }
   }
-  MergeKeyboard(FState, FKeys, FPrimaryKeys, FSecondaryKeys);
+  vorn::vnidex::MergeKeyboard(FState, FKeys, FPrimaryKeys, FSecondaryKeys);
   return true;
 }
 
@@ -149,11 +149,11 @@ bool TVNIDEX::ReadMouse() {
     FMouse->Acquire();
     return false;
   }
-  MergeMouse(FState, mouse);
+  vorn::vnidex::MergeMouse(FState, mouse);
   return true;
 }
 
-void TVNIDEX::GetAxisState(TVNIDAxisState& AxisState) const { AxisState = AxisSigns(FState); }
+void TVNIDEX::GetAxisState(TVNIDAxisState& AxisState) const { AxisState = vorn::vnidex::AxisSigns(FState); }
 
 bool TVNIDEX::KeyDown(std::int32_t Code) const {
   return Code >= 0 && Code < static_cast<std::int32_t>(FKeys.size()) && (FKeys[static_cast<std::size_t>(Code)] & 0x80);
@@ -161,13 +161,13 @@ bool TVNIDEX::KeyDown(std::int32_t Code) const {
 
 TVNIDKeyTable TVNIDEX::DefaultPrimaryKeys() {
   TVNIDKeyTable primary{}, secondary{};
-  SetDefaultKeyTables(primary, secondary);
+  vorn::vnidex::SetDefaultKeyTables(primary, secondary);
   return primary;
 }
 
 TVNIDKeyTable TVNIDEX::DefaultSecondaryKeys() {
   TVNIDKeyTable primary{}, secondary{};
-  SetDefaultKeyTables(primary, secondary);
+  vorn::vnidex::SetDefaultKeyTables(primary, secondary);
   return secondary;
 }
 

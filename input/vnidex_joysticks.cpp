@@ -6,7 +6,7 @@
 
 #include "input/device_layer.h"
 #include "input/vnidex.h"
-#include "input/vnidex_logic.h"
+#include "input/detail/vnidex_logic.h"
 
 namespace {
 
@@ -122,7 +122,7 @@ bool TVNIDEX::ReadJoystick(bool Merge, std::int32_t Index) {
     joystick->Acquire();
     return false;
   }
-  MergeJoystick(FState, reading, FDeadZone, Merge);
+  vorn::vnidex::MergeJoystick(FState, reading, FDeadZone, Merge);
   return true;
 }
 

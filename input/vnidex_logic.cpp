@@ -1,8 +1,10 @@
-#include "input/vnidex_logic.h"
+#include "input/detail/vnidex_logic.h"
 
 #include <bit>
 
 #include "input/devices/dinput_keys.h"
+
+namespace vorn::vnidex {
 
 namespace {
 
@@ -99,3 +101,5 @@ TVNIDAxisState AxisSigns(const TVNIDState& s) {
   return {sign(s.X),         sign(s.Y),         sign(s.Z), sign(s.RX), sign(s.RY), sign(s.RZ),
           sign(s.Slider[0]), sign(s.Slider[1]), s.POV[0],  s.POV[1],   s.POV[2],   s.POV[3]};
 }
+
+}  // namespace vorn::vnidex

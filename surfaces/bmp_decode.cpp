@@ -8,7 +8,9 @@
 
 #include "framework/exceptions.h"
 #include "platform/pixel_buffer.h"
-#include "surfaces/bmp_rows.h"
+#include "surfaces/detail/bmp_rows.h"
+
+using namespace vorn;  // the BMP internals
 
 namespace {
 

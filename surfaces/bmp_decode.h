@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "framework/streams.h"
-#include "surfaces/bmp_format.h"
+#include "surfaces/detail/bmp_format.h"
 
 // The stored rows a load takes: Count rows from stored row First on, Pixels pixels of each.
 struct TPictureWindow {
@@ -29,7 +29,7 @@ class TPictureRows {
   virtual bool HoldsAll() { return false; }
 
   std::int32_t SrcBytes = 4;
-  TBmpColorTable Table{};
+  vorn::TBmpColorTable Table{};
   // Some pixels may be transparent (an alpha mask, an alpha channel or a transparent colour),
   // so alpha 0 means "not there" rather than an unused byte.
   bool Transparency = false;
@@ -39,5 +39,5 @@ class TPictureRows {
 // stream anywhere. Uncompressed rows are read from bfOffBits in blocks; run-length encoded ones
 // are decoded whole into the window, every run bounded by the picture and the window. Raises
 // EReadError when the first row lies beyond what the stream can hold.
-std::unique_ptr<TPictureRows> MakeBmpRows(TStream& Stream, const TBmpHeader& Header, const TBmpColorTable& Table,
+std::unique_ptr<TPictureRows> MakeBmpRows(TStream& Stream, const vorn::TBmpHeader& Header, const vorn::TBmpColorTable& Table,
                                           const TPictureWindow& Window);

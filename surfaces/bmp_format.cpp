@@ -1,10 +1,12 @@
-#include "surfaces/bmp_format.h"
+#include "surfaces/detail/bmp_format.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
 
 #include "framework/exceptions.h"
+
+namespace vorn {
 
 namespace {
 
@@ -229,3 +231,5 @@ bool ReadBmpForDevice(TStream& Stream, LONG SurfaceWidth, LONG SurfaceHeight, TB
     return false;
   }
 }
+
+}  // namespace vorn

@@ -1,15 +1,17 @@
-#include "surfaces/bmp_rows.h"
+#include "surfaces/detail/bmp_rows.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
 
 #include "framework/exceptions.h"
-#include "surfaces/bmp_rows_fixed.h"
+#include "surfaces/detail/bmp_rows_fixed.h"
+
+namespace vorn {
 
 namespace {
 
-using namespace vorn::bmp_rows_detail;
+using namespace bmp_rows_detail;
 
 // 8-bit files: each index stands for the value its table entry was converted to once.
 template <int DstBytes>
@@ -36,10 +38,10 @@ void GenericRow(const TBmpRowConverter& self, const BYTE* src, BYTE* dst, std::i
 
 #if !defined(__x86_64__) && !defined(__i386__)
 // Other machines have none of the vector routines.
-namespace vorn::bmp_rows_detail {
+namespace bmp_rows_detail {
 TBmpRowConverter::Routine Ssse3RowFor(std::int32_t, const TVornPixelChannels&, std::int32_t) { return nullptr; }
 TBmpRowConverter::Routine Avx2RowFor(std::int32_t, const TVornPixelChannels&, std::int32_t) { return nullptr; }
-}  // namespace vorn::bmp_rows_detail
+}  // namespace bmp_rows_detail
 #endif
 
 TBmpRowConverter::TBmpRowConverter(std::int32_t SrcBytes, std::int32_t DstBytes, const TVornPixelChannels& Channels,
@@ -148,3 +150,5 @@ const BYTE* TBmpRowReader::Next() {
   --FRowsLeft;
   return row;
 }
+
+}  // namespace vorn

@@ -7,19 +7,15 @@
 
 // Every header the vector routines use comes before the target region, so what they define
 // stays compiled for the baseline.
-#include "surfaces/bmp_rows_fixed.h"
+#include "platform/blit/isa.h"
+#include "surfaces/detail/bmp_rows_fixed.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 
 #include <immintrin.h>
 
-#ifdef __clang__
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
-#include "surfaces/bmp_rows_vector.h"
+VORN_ISA_BEGIN("avx2")
+#include "surfaces/detail/bmp_rows_vector.h"
 
 namespace vorn::bmp_rows_detail {
 namespace {
@@ -67,15 +63,11 @@ struct Avx2Vec {
 
 TBmpRowConverter::Routine Avx2RowFor(std::int32_t SrcBytes, const TVornPixelChannels& Channels,
                                      std::int32_t DstBytes) {
-  return __builtin_cpu_supports("avx2") ? PickVectorRow<Avx2Vec>(SrcBytes, Channels, DstBytes) : nullptr;
+  return vorn::plat::CpuRuns(vorn::plat::CpuIsa::AVX2) ? PickVectorRow<Avx2Vec>(SrcBytes, Channels, DstBytes) : nullptr;
 }
 
 }  // namespace vorn::bmp_rows_detail
 
-#ifdef __clang__
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+VORN_ISA_END
 
 #endif

@@ -7,19 +7,15 @@
 
 // Every header the vector routines use comes before the target region, so what they define
 // stays compiled for the baseline.
-#include "surfaces/bmp_rows_fixed.h"
+#include "platform/blit/isa.h"
+#include "surfaces/detail/bmp_rows_fixed.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 
 #include <tmmintrin.h>
 
-#ifdef __clang__
-#pragma clang attribute push(__attribute__((target("ssse3"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("ssse3")
-#endif
-#include "surfaces/bmp_rows_vector.h"
+VORN_ISA_BEGIN("ssse3")
+#include "surfaces/detail/bmp_rows_vector.h"
 
 namespace vorn::bmp_rows_detail {
 namespace {
@@ -61,15 +57,11 @@ struct Ssse3Vec {
 
 TBmpRowConverter::Routine Ssse3RowFor(std::int32_t SrcBytes, const TVornPixelChannels& Channels,
                                       std::int32_t DstBytes) {
-  return __builtin_cpu_supports("ssse3") ? PickVectorRow<Ssse3Vec>(SrcBytes, Channels, DstBytes) : nullptr;
+  return vorn::plat::CpuRuns(vorn::plat::CpuIsa::SSSE3) ? PickVectorRow<Ssse3Vec>(SrcBytes, Channels, DstBytes) : nullptr;
 }
 
 }  // namespace vorn::bmp_rows_detail
 
-#ifdef __clang__
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+VORN_ISA_END
 
 #endif

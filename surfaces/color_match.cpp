@@ -2,7 +2,7 @@
 // the raw value that the 2D drawing interface stores for a colour.
 #include "platform/gdi/gdi.h"
 #include "surfaces/gen_surface.h"
-#include "surfaces/pixel_read.h"
+#include "surfaces/detail/pixel_read.h"
 #include "surfaces/vorn_log.h"
 
 void TVornGenSurface::SetupPixelFormat(const DDPIXELFORMAT& Format) {
@@ -52,7 +52,7 @@ DWORD TVornGenSurface::ColorMatch(TColor Color) {
     // The low dwRGBBitCount bits of the first word: only the bytes of one pixel are read, so a
     // surface narrower than four bytes is not read past its end.
     const DWORD bits = desc.ddpfPixelFormat.dwRGBBitCount;
-    value = ReadLittleEndian(static_cast<const BYTE*>(desc.lpSurface), bits >= 32 ? 4 : (bits + 7) / 8);
+    value = vorn::ReadLittleEndian(static_cast<const BYTE*>(desc.lpSurface), bits >= 32 ? 4 : (bits + 7) / 8);
     if (bits < 32) value &= (DWORD(1) << bits) - 1;
     FSurface->Unlock(&origin);
   }

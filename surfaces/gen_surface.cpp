@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "surfaces/pixel_read.h"
+#include "surfaces/detail/pixel_read.h"
 #include "surfaces/vorn_log.h"
 
 namespace {
@@ -57,7 +57,7 @@ DWORD TVornGenSurface::ReadPixel(std::int32_t X, std::int32_t Y) {
   const DWORD bytes = desc.ddpfPixelFormat.dwRGBBitCount / 8;
   const BYTE* p = static_cast<const BYTE*>(desc.lpSurface) + std::intptr_t(desc.lPitch) * Y +
                   std::intptr_t(X) * bytes;
-  const DWORD value = ReadLittleEndian(p, bytes);
+  const DWORD value = vorn::ReadLittleEndian(p, bytes);
   if (ownLock) FSurface->Unlock(nullptr);
   return value;
 }

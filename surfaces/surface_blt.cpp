@@ -1,5 +1,5 @@
 // Blits, fills and their clipping (declared in gen_surface.h and surface_blt.h).
-#include "surfaces/surface_blt.h"
+#include "surfaces/detail/surface_blt.h"
 
 #include <cstdint>
 #include <utility>
@@ -109,6 +109,8 @@ bool Mirrors(const TVornGenSurface* Source, const DDBLTFX* Fx) {
 
 }  // namespace
 
+namespace vorn {
+
 void NormalizeRect(TRect& R) { Normalize(R); }
 
 bool ClipAxis(LONG& DLow, LONG& DHigh, LONG& SLow, LONG& SHigh, LONG CLow, LONG CHigh, LONG DLen, LONG SLen) {
@@ -116,6 +118,8 @@ bool ClipAxis(LONG& DLow, LONG& DHigh, LONG& SLow, LONG& SHigh, LONG CLow, LONG 
 }
 
 bool ClipRects(TRect& D, TRect& S, const TRect& ClipRect) { return ClipPair(D, S, ClipRect); }
+
+}  // namespace vorn
 
 HRESULT TVornGenSurface::Blt(TVornGenSurface* Source, const TRect& DestRect, const TRect& SrcRect, DWORD Flags,
                              DDBLTFX* Fx) {

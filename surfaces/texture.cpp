@@ -1,8 +1,13 @@
 // Texture creation: the pixel format chosen among the device's texture formats, the memory
 // the display's device draws from, the colour key and the surface's fields.
 #include "surfaces/gen_surface.h"
-#include "surfaces/texture_format_search.h"
+#include "surfaces/detail/texture_format_search.h"
 #include "surfaces/vorn_log.h"
+
+using vorn::EnumRecommendedFormat;
+using vorn::EnumWishedFormat;
+using vorn::SplitFormatList;
+using vorn::TTextureFormatSearch;
 
 namespace {
 

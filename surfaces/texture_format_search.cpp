@@ -1,10 +1,12 @@
-#include "surfaces/texture_format_search.h"
+#include "surfaces/detail/texture_format_search.h"
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "surfaces/pixel_format.h"
 #include "surfaces/vorn_log.h"
+
+namespace vorn {
 
 namespace {
 
@@ -78,3 +80,5 @@ HRESULT EnumRecommendedFormat(DDPIXELFORMAT* Format, LPVOID Context) {
   DetailedLog(take ? "このフォーマットは良さそうですね" : "このフォーマットは不要ですね");
   return D3DENUMRET_OK;
 }
+
+}  // namespace vorn

@@ -1,7 +1,9 @@
-#include "input/devices/device_base.h"
+#include "input/devices/detail/device_base.h"
 
 #include <algorithm>
 #include <cstring>
+
+namespace vorn::devices {
 
 namespace {
 
@@ -135,3 +137,5 @@ DIDEVICEINSTANCEA JoystickInstance(std::uint32_t instanceId, std::string_view pr
   std::memcpy(instance.tszInstanceName, productName.data(), n);
   return instance;
 }
+
+}  // namespace vorn::devices

@@ -5,6 +5,7 @@
 #include <cassert>
 
 #include "platform/blit/blit_drive.h"
+#include "platform/blit/isa.h"
 #include "platform/blit/blit_routines.h"
 
 namespace vorn::plat {
@@ -62,17 +63,12 @@ struct Tables {
 }  // namespace
 
 bool IsaAvailable(BlitIsa isa) {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_cpu_init();
   switch (isa) {
     case BlitIsa::Portable: return true;
-    case BlitIsa::SSE2: return __builtin_cpu_supports("sse2");
-    case BlitIsa::AVX2: return __builtin_cpu_supports("avx2");
+    case BlitIsa::SSE2: return CpuRuns(CpuIsa::SSE2);
+    case BlitIsa::AVX2: return CpuRuns(CpuIsa::AVX2);
   }
   return false;
-#else
-  return isa == BlitIsa::Portable;
-#endif
 }
 
 BlitIsa BestIsa() { return GetTables().best; }

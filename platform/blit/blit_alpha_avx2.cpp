@@ -6,10 +6,10 @@
 
 #include <cstddef>
 
+#include "platform/blit/isa.h"
 #include "platform/blit/blit_alpha.h"
 
-#pragma GCC push_options
-#pragma GCC target("avx2")
+VORN_ISA_BEGIN("avx2")
 #include "platform/blit/blit_alpha_vector.h"
 
 namespace vorn::plat::blit_detail {
@@ -79,5 +79,5 @@ void AddAvx2Blends(RoutineTable& t) { AddVectorBlends<Avx2Blend>(t); }
 
 }  // namespace vorn::plat::blit_detail
 
-#pragma GCC pop_options
+VORN_ISA_END
 #endif

@@ -6,10 +6,10 @@
 #include <climits>
 #include <cstddef>
 
+#include "platform/blit/isa.h"
 #include "platform/blit/blit_alpha.h"
 
-#pragma GCC push_options
-#pragma GCC target("sse2")
+VORN_ISA_BEGIN("sse2")
 #include "platform/blit/blit_alpha_vector.h"
 
 namespace vorn::plat::blit_detail {
@@ -80,5 +80,5 @@ void AddSse2Blends(RoutineTable& t) { AddVectorBlends<Sse2Blend>(t); }
 
 }  // namespace vorn::plat::blit_detail
 
-#pragma GCC pop_options
+VORN_ISA_END
 #endif

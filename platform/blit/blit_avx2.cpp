@@ -10,11 +10,11 @@
 #include <cstring>
 #include <type_traits>
 
+#include "platform/blit/isa.h"
 #include "platform/blit/blit_drive.h"
 #include "platform/blit/blit_routines.h"
 
-#pragma GCC push_options
-#pragma GCC target("avx2")
+VORN_ISA_BEGIN("avx2")
 #include "platform/blit/blit_vector_routines.h"
 
 namespace vorn::plat::blit_detail {
@@ -80,5 +80,5 @@ void AddAvx2Routines(RoutineTable& t) { AddVectorRoutines<Avx2Vec>(t); }
 
 }  // namespace vorn::plat::blit_detail
 
-#pragma GCC pop_options
+VORN_ISA_END
 #endif

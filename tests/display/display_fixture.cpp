@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "framework/class_registry.h"
-#include "framework/cp932.h"
+#include "framework/detail/cp932.h"
 #include "framework/window_api.h"
 #include "platform/sdl/sdl_backend.h"
 #include "tests/log_reader.h"
@@ -130,7 +130,7 @@ std::vector<std::string> DisplayTest::LogMessages() const {
 
 std::vector<std::string> DisplayTest::Cp932(const std::vector<std::string>& utf8) {
   std::vector<std::string> out;
-  for (const std::string& s : utf8) out.push_back(Utf8ToCp932(s));
+  for (const std::string& s : utf8) out.push_back(vorn::detail::Utf8ToCp932(s));
   return out;
 }
 

@@ -4,7 +4,7 @@
 
 #include <regex>
 
-#include "framework/cp932.h"
+#include "framework/detail/cp932.h"
 #include "tests/display/d3d_fixture.h"
 
 namespace vorn::test {
@@ -75,7 +75,7 @@ TEST_F(DriversTest, ANamedDriverIsFoundOnlyByItsExactText) {
       continue;
     }
     ASSERT_EQ(log.size(), 2u);
-    EXPECT_EQ(log[0], Utf8ToCp932("DirectDrawオブジェクトを作成しました"));
+    EXPECT_EQ(log[0], vorn::detail::Utf8ToCp932("DirectDrawオブジェクトを作成しました"));
     // The reference in upper-case hexadecimal, at least eight digits.
     std::smatch m;
     ASSERT_TRUE(std::regex_match(log[1], m, std::regex(R"(Created DDraw Driver \.\.\. 3D Accelerator \(accel\) ([0-9A-F]{8,}))")))

@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "framework/exceptions.h"
-#include "framework/form_reader.h"
+#include "framework/detail/form_reader.h"
 #include "framework/last_error.h"
 #include "framework/system_params.h"
 #include "framework/window_api.h"
 #include "framework/wndproc.h"
 #include "tests/display/display_fixture.h"
+
+using vorn::detail::ReadRootComponent;
 
 namespace vorn::test {
 namespace {

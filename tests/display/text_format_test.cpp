@@ -1,8 +1,10 @@
-#include "display/text_format.h"
+#include "display/detail/text_format.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+using vorn::detail::Format;
 
 namespace {
 

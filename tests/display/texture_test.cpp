@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "framework/cp932.h"
+#include "framework/detail/cp932.h"
 #include "tests/display/d3d_fixture.h"
 
 namespace vorn::test {
@@ -150,8 +150,8 @@ TEST_P(DesktopTest, WithoutWishesTheRecommendedFormatFollowsTheDesktop) {
   auto t = Make("");
   const Lines log = LogMessages();
   ASSERT_GE(log.size(), 3u);
-  EXPECT_EQ(log.front(), Utf8ToCp932("Halcyra 推奨のテクスチャフォーマットを探索します…"));
-  EXPECT_EQ(log.back(), Utf8ToCp932(MasksLine(GetParam().second)));
+  EXPECT_EQ(log.front(), vorn::detail::Utf8ToCp932("Halcyra 推奨のテクスチャフォーマットを探索します…"));
+  EXPECT_EQ(log.back(), vorn::detail::Utf8ToCp932(MasksLine(GetParam().second)));
   ASSERT_TRUE(t->FSurface);
   EXPECT_EQ(Layout(*t), GetParam().second);
 }
@@ -178,7 +178,7 @@ TEST_F(SoftwareTextureTest, WithoutAHardwareDeviceATextureLiesInSystemMemory) {
   auto t = Make("RGB565");
   const Lines log = LogMessages();
   ASSERT_GE(log.size(), 2u);
-  EXPECT_EQ(log[log.size() - 2], Utf8ToCp932(kSystem));
+  EXPECT_EQ(log[log.size() - 2], vorn::detail::Utf8ToCp932(kSystem));
   EXPECT_TRUE(Caps(*t) & DDSCAPS_SYSTEMMEMORY);
 }
 
@@ -210,7 +210,7 @@ TEST_F(TextureTest, ARefusedSurfaceWithoutHaltLeavesTheTextureEmpty) {
   auto t = Make("RGB565");
   const Lines log = LogMessages();
   ASSERT_FALSE(log.empty());
-  EXPECT_EQ(log.back(), Utf8ToCp932(ErrorLine(kFailed, DDERR_OUTOFVIDEOMEMORY)));  // no colour key, no masks
+  EXPECT_EQ(log.back(), vorn::detail::Utf8ToCp932(ErrorLine(kFailed, DDERR_OUTOFVIDEOMEMORY)));  // no colour key, no masks
   EXPECT_TRUE(t->IsLost());
   Vorn().BackBuffer->Blt(t.get(), Rect(0, 0, 8, 8), Rect(0, 0, 8, 8), DDBLT_WAIT, nullptr);  // nothing breaks
 }

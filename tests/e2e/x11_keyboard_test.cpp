@@ -10,12 +10,14 @@
 
 #include "input/devices/dinput.h"
 #include "input/devices/dinput_keys.h"
-#include "input/devices/sdl/sdl_input.h"
+#include "input/devices/sdl/detail/sdl_input.h"
 #include "tests/e2e/within_5s.h"
 
 // Last: Xlib's macros (None, Bool, Status, ...) must not meet our headers.
 #include <SDL.h>
 #include <X11/Xlib.h>
+
+using namespace vorn::devices;
 
 namespace {
 

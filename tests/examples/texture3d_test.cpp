@@ -8,7 +8,7 @@
 
 #include "texture_form.h"
 #include "framework/application.h"
-#include "framework/cp932.h"
+#include "framework/detail/cp932.h"
 #include "framework/window_api.h"
 #include "platform/sdl/sdl_backend.h"
 #include "tests/log_reader.h"
@@ -56,7 +56,7 @@ TEST_F(Texture3DExampleTest, TheFormDrawsItsTextureEveryFrameAndLogsTheSearch) {
   EXPECT_EQ(texture.FColorKey, texture.ReadPixel(1, 1));
 
   const std::vector<std::string> log = ReadLogLines(vorn::LogFile.Path());
-  const std::string search = Utf8ToCp932("指定のテクスチャフォーマットを探索します…");
+  const std::string search = vorn::detail::Utf8ToCp932("指定のテクスチャフォーマットを探索します…");
   EXPECT_NE(std::find_if(log.begin(), log.end(), [&](const std::string& l) { return l.ends_with(search); }), log.end());
 
   // Frame 1 puts the picture, four times its size, at x = 1 in the middle of the back buffer;

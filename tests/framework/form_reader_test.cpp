@@ -5,8 +5,10 @@
 
 #include "framework/class_registry.h"
 #include "framework/form.h"
-#include "framework/form_reader.h"
+#include "framework/detail/form_reader.h"
 #include "framework/timer.h"
+
+using vorn::detail::ReadRootComponent;
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "framework/application.h"
 #include "game/unit1.h"
 #include "input/device_layer.h"
-#include "input/devices/scripted/scripted_input.h"
+#include "input/devices/scripted/detail/scripted_input.h"
 #include "platform/adapter.h"
 
 namespace game_test {
@@ -56,7 +56,7 @@ class GameTest : public ::testing::Test {
 
   std::filesystem::path previousDir_;
   std::filesystem::path dir_;
-  TScriptedInput script_;
+  vorn::devices::TScriptedInput script_;
   TDirectInputFactory previousInput_;
   TApplication app_{nullptr};
   std::shared_ptr<vorn::plat::VirtualAdapter> adapter_;

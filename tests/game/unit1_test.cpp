@@ -7,7 +7,7 @@
 #include <chrono>
 #include <cstring>
 
-#include "framework/cp932.h"
+#include "framework/detail/cp932.h"
 #include "input/devices/dinput_keys.h"
 #include "tests/game/game_fixture.h"
 #include "tests/log_reader.h"
@@ -178,7 +178,7 @@ TEST_F(Unit1Test, TheSurfacesGoInTheirOrderBeforeTheDisplayReleasesItsObjects) {
   std::vector<std::size_t> at;
   for (const char* text : {"サーフェス、ID:0を解放します", "サーフェス、ID:1を解放します", "サーフェス、ID:2を解放します",
                            "…DirectDraw/3D関連オブジェクトを全て解放します…"}) {
-    const std::string wanted = Utf8ToCp932(text);
+    const std::string wanted = vorn::detail::Utf8ToCp932(text);
     const auto found = std::find_if(lines.begin(), lines.end(),
                                     [&](const std::string& l) { return l.find(wanted) != std::string::npos; });
     ASSERT_NE(found, lines.end()) << text;

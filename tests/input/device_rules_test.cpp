@@ -2,8 +2,10 @@
 // acquisition and the foreground rule, axis ranges. Exercised through the scripted layer.
 #include <gtest/gtest.h>
 
-#include "input/devices/device_base.h"
-#include "input/devices/scripted/scripted_input.h"
+#include "input/devices/detail/device_base.h"
+#include "input/devices/scripted/detail/scripted_input.h"
+
+using namespace vorn::devices;
 
 namespace {
 

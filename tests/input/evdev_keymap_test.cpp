@@ -8,7 +8,9 @@
 #include <set>
 
 #include "input/devices/dinput_keys.h"
-#include "input/devices/sdl/sdl_keymap.h"
+#include "input/devices/sdl/detail/sdl_keymap.h"
+
+using namespace vorn::devices;
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The SDL device layer: its scancode table, hat values, and what it does on a display without
 // a keyboard (SDL's offscreen driver), where no key can be pressed and no window has focus.
-#include "input/devices/sdl/sdl_input.h"
+#include "input/devices/sdl/detail/sdl_input.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -10,8 +10,10 @@
 #include <set>
 
 #include "input/devices/dinput_keys.h"
-#include "input/devices/sdl/sdl_devices.h"
-#include "input/devices/sdl/sdl_keymap.h"
+#include "input/devices/sdl/detail/sdl_devices.h"
+#include "input/devices/sdl/detail/sdl_keymap.h"
+
+using namespace vorn::devices;
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "framework/cp932.h"
+#include "framework/detail/cp932.h"
 #include "framework/form.h"
 #include "input/device_layer.h"
-#include "input/devices/scripted/scripted_input.h"
+#include "input/devices/scripted/detail/scripted_input.h"
 #include "input/vnidex.h"
 #include "tests/log_reader.h"
 
@@ -50,10 +50,10 @@ class VnidexFixture : public ::testing::Test {
   static std::string LogLine(int number, const std::string& utf8) {
     char prefix[32];
     std::snprintf(prefix, sizeof prefix, "debug#%.5d ... ", number);
-    return prefix + Utf8ToCp932(utf8);
+    return prefix + vorn::detail::Utf8ToCp932(utf8);
   }
 
-  TScriptedInput script;
+  vorn::devices::TScriptedInput script;
   TForm* form = nullptr;
 
  private:

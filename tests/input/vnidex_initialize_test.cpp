@@ -7,10 +7,14 @@
 #include <typeinfo>
 #include <vector>
 
-#include "framework/form_reader.h"
+#include "framework/detail/form_reader.h"
 #include "framework/last_error.h"
 #include "input/devices/dinput_keys.h"
 #include "tests/input/vnidex_fixture.h"
+
+using vorn::detail::ReadRootComponent;
+
+using namespace vorn::devices;
 
 namespace {
 

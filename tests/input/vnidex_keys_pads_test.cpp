@@ -10,6 +10,8 @@
 #include "input/devices/dinput_keys.h"
 #include "tests/input/vnidex_fixture.h"
 
+using namespace vorn::devices;
+
 namespace {
 
 using VnidexKeys = VnidexFixture;

@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "input/devices/dinput_keys.h"
-#include "input/vnidex_logic.h"
+#include "input/detail/vnidex_logic.h"
 #include "tests/input/vnidex_fixture.h"
+
+using namespace vorn::devices;
+using namespace vorn::vnidex;
 
 namespace {
 

@@ -11,10 +11,12 @@
 
 #include "framework/streams.h"
 #include "platform/adapter.h"
-#include "surfaces/bmp_rows.h"
-#include "surfaces/bmp_rows_fixed.h"
+#include "surfaces/detail/bmp_rows.h"
+#include "surfaces/detail/bmp_rows_fixed.h"
 #include "tests/surfaces/bitmap_loader_files.h"
 #include "tests/surfaces/surface_blt_spy.h"
+
+using namespace vorn;
 
 namespace vorn::test {
 namespace {

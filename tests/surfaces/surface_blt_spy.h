@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/cp932.h"
+#include "framework/detail/cp932.h"
 #include "surfaces/gen_surface.h"
 #include "surfaces/vorn_log.h"
 #include "tests/log_reader.h"
@@ -123,7 +123,7 @@ class SurfaceTest : public ::testing::Test {
   // Expected messages in the log's encoding.
   static std::vector<std::string> Cp932(std::initializer_list<std::string> utf8) {
     std::vector<std::string> out;
-    for (const std::string& m : utf8) out.push_back(Utf8ToCp932(m));
+    for (const std::string& m : utf8) out.push_back(vorn::detail::Utf8ToCp932(m));
     return out;
   }
   static std::string LogName() {

@@ -1,10 +1,12 @@
-#include "surfaces/surface_blt.h"
+#include "surfaces/detail/surface_blt.h"
 
 #include <gtest/gtest.h>
 
 #include "surfaces/gen_surface.h"
 #include "tests/surfaces/surface_blt_spy.h"
 #include "tests/support/allocation_counter.h"
+
+using namespace vorn;
 
 namespace vorn::test {
 namespace {

@@ -1,16 +1,18 @@
 // The texture-format search on its own: splitting wish lists, the wished search and the
 // recommended search over format lists in a device's order, with their log lines.
-#include "surfaces/texture_format_search.h"
+#include "surfaces/detail/texture_format_search.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
-#include "framework/cp932.h"
+#include "framework/detail/cp932.h"
 #include "platform/adapter.h"
 #include "platform/d3d.h"
 #include "surfaces/vorn_log.h"
 #include "tests/log_reader.h"
+
+using namespace vorn;
 
 namespace {
 
@@ -41,7 +43,7 @@ class TextureSearchTest : public ::testing::Test {
   }
   static Lines Cp932(const Lines& utf8) {
     Lines out;
-    for (const std::string& s : utf8) out.push_back(Utf8ToCp932(s));
+    for (const std::string& s : utf8) out.push_back(vorn::detail::Utf8ToCp932(s));
     return out;
   }
   // Runs one enumeration over formats as a device would, until the callback stops it.

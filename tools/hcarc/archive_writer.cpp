@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "archive/cp932_name.h"
+#include "archive/detail/cp932_name.h"
 #include "archive/hca_error.h"
 #include "archive/hca_format.h"
 #include "tools/hcarc/byte_pair_encoder.h"
@@ -13,11 +13,11 @@ namespace {
 void CheckName(const std::string& name, std::set<std::string>& seen) {
   if (name.empty()) throw EHCAError("an entry needs a name");
   if (name.find('\0') != std::string::npos) throw EHCAError("an entry name holds a zero byte");
-  const std::string shown = Cp932ToUtf8Exact(name).value_or(name);
+  const std::string shown = vorn::hca::Cp932ToUtf8Exact(name).value_or(name);
   if (name.size() >= vorn::hca::kNameFieldSize)
     throw EHCAError("the name '" + shown + "' is " + std::to_string(name.size()) + " bytes long in CP932; at most " +
                     std::to_string(vorn::hca::kNameFieldSize - 1) + " fit");
-  if (!seen.insert(Cp932LowerCase(name)).second)
+  if (!seen.insert(vorn::hca::Cp932LowerCase(name)).second)
     throw EHCAError("the name '" + shown + "' is given twice (names are compared without case)");
 }
 
@@ -38,7 +38,7 @@ THCABuilt BuildArchive(const std::vector<THCAInput>& Inputs, bool Packed) {
   for (std::size_t i = 0; i < Inputs.size(); ++i) {
     const THCAInput& input = Inputs[i];
     if (std::int64_t(input.Data.size()) > vorn::hca::kMaxEntrySize)
-      throw EHCAError("'" + Cp932ToUtf8Exact(input.Name).value_or(input.Name) + "' is too large for an archive entry");
+      throw EHCAError("'" + vorn::hca::Cp932ToUtf8Exact(input.Name).value_or(input.Name) + "' is too large for an archive entry");
     const std::vector<std::uint8_t> packed = Packed ? EncodeBytePairs(input.Data) : std::vector<std::uint8_t>{};
     const std::vector<std::uint8_t>& data = Packed ? packed : input.Data;
     if (bytes.size() + data.size() > UINT32_MAX) throw EHCAError("the archive would outgrow its 32-bit offsets");

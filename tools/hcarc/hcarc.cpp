@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/cp932_name.h"
+#include "archive/detail/cp932_name.h"
 #include "archive/hcarc.h"
 #include "framework/exceptions.h"
 #include "tools/hcarc/archive_writer.h"
@@ -42,7 +42,7 @@ int Pack(const HcarcCommandLine& line) {
 
   std::vector<THCAInput> inputs;
   for (const InputFile& file : files) {
-    std::optional<std::string> cp932 = Utf8ToCp932Exact(file.Name);
+    std::optional<std::string> cp932 = vorn::hca::Utf8ToCp932Exact(file.Name);
     if (!cp932) throw Failure("the name '" + file.Name + "' cannot be written in CP932");
     inputs.push_back({std::move(*cp932), ReadWholeFile(file.Path)});
   }
@@ -85,7 +85,7 @@ int List(const HcarcCommandLine& line) {
 
 // Where an entry goes inside the target folder; never a path that leads out of it.
 fs::path ExtractPath(const THCAEntry& entry) {
-  const std::optional<std::string> name = Cp932ToUtf8Exact(entry.Name);
+  const std::optional<std::string> name = vorn::hca::Cp932ToUtf8Exact(entry.Name);
   if (!name) throw Failure("refusing to extract entry '" + DisplayName(entry) + "': its name is not valid CP932");
   return EntryPath(*name);
 }

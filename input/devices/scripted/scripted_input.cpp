@@ -1,11 +1,13 @@
 // The scripted layer's DirectInput object and devices. Implemented: everything the input
 // component calls, with faults and records. Not implemented: any device beyond the lists.
-#include "input/devices/scripted/scripted_input.h"
+#include "input/devices/scripted/detail/scripted_input.h"
 
 #include <cstring>
 #include <string_view>
 
-#include "input/devices/device_base.h"
+#include "input/devices/detail/device_base.h"
+
+namespace vorn::devices {
 
 namespace {
 
@@ -157,3 +159,5 @@ void TScriptedInput::DeviceReleased(const std::string& device) {
   --liveDevices_;
   if (RecordCalls) Calls.push_back({TScriptedCall::Release, device, 0, DI_OK});
 }
+
+}  // namespace vorn::devices

@@ -1,4 +1,4 @@
-#include "input/devices/sdl/sdl_devices.h"
+#include "input/devices/sdl/detail/sdl_devices.h"
 
 #include <algorithm>
 #include <array>
@@ -7,9 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "input/devices/sdl/sdl_input.h"
-#include "input/devices/sdl/sdl_keymap.h"
-#include "input/devices/sdl/x11_keymap.h"
+#include "input/devices/sdl/detail/sdl_input.h"
+#include "input/devices/sdl/detail/sdl_keymap.h"
+#include "input/devices/sdl/detail/x11_keymap.h"
+
+namespace vorn::devices {
 
 namespace {
 
@@ -248,3 +250,5 @@ DWORD PovFromHat(Uint8 hat) {
       return DIJOYSTATE_POVCENTERED;
   }
 }
+
+}  // namespace vorn::devices

@@ -1,9 +1,11 @@
-#include "input/devices/sdl/sdl_input.h"
+#include "input/devices/sdl/detail/sdl_input.h"
 
 #include <string>
 #include <utility>
 
-#include "input/devices/sdl/sdl_devices.h"
+#include "input/devices/sdl/detail/sdl_devices.h"
+
+namespace vorn::devices {
 
 namespace {
 
@@ -77,3 +79,5 @@ HRESULT DirectInputCreateSDL(DWORD /*version*/, TDirectInput& directInput) {
   directInput = std::make_unique<TSdlDirectInput>(std::move(sdl));
   return DI_OK;
 }
+
+}  // namespace vorn::devices

@@ -1,9 +1,11 @@
-#include "input/devices/sdl/sdl_keymap.h"
+#include "input/devices/sdl/detail/sdl_keymap.h"
 
 #include <SDL_scancode.h>
 #include <linux/input-event-codes.h>
 
 #include "input/devices/dinput_keys.h"
+
+namespace vorn::devices {
 
 namespace {
 
@@ -296,3 +298,5 @@ constexpr TEvdevScancode kEvdevTable[] = {
 
 std::span<const TScancodeKey> ScancodeKeyTable() { return kTable; }
 std::span<const TEvdevScancode> EvdevScancodeTable() { return kEvdevTable; }
+
+}  // namespace vorn::devices

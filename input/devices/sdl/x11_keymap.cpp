@@ -1,4 +1,4 @@
-#include "input/devices/sdl/x11_keymap.h"
+#include "input/devices/sdl/detail/x11_keymap.h"
 
 #include <linux/input-event-codes.h>
 
@@ -6,13 +6,15 @@
 #include <cstdint>
 #include <utility>
 
-#include "input/devices/sdl/sdl_keymap.h"
+#include "input/devices/sdl/detail/sdl_keymap.h"
 
 // Last: Xlib's macros (None, Bool, Status, ...) must not meet our headers.
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
+
+namespace vorn::devices {
 
 namespace {
 
@@ -80,3 +82,5 @@ bool X11WindowHasFocus(HWND window) {
   XGetInputFocus(display, &focus, &revert);
   return focus == xwindow;
 }
+
+}  // namespace vorn::devices

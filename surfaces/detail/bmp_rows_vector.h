@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "surfaces/bmp_rows_fixed.h"
+#include "surfaces/detail/bmp_rows_fixed.h"
 
 namespace vorn::bmp_rows_detail {
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace vorn::hca {
+
 // True for the first byte of a CP932 double-byte character.
 constexpr bool IsCp932LeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
@@ -18,3 +20,5 @@ std::string Cp932LowerCase(std::string_view cp932);
 // text of its encoding, so a name never matches or lands under a substitute character.
 std::optional<std::string> Utf8ToCp932Exact(std::string_view utf8);
 std::optional<std::string> Cp932ToUtf8Exact(std::string_view cp932);
+
+}  // namespace vorn::hca

@@ -5,6 +5,8 @@
 
 #include "platform/wintypes.h"
 
+namespace vorn::devices {
+
 // Marks with 0x80, in the 256-byte keyboard state, every key down in the key map of the X
 // server that shows the SDL window `window`. False, and nothing marked, when the window is not
 // on X or the server does not number its keys as Linux input codes plus 8.
@@ -14,3 +16,5 @@ bool ReadX11Keyboard(HWND window, BYTE* keys);
 // does not or the window is not on X. SDL learns of a focus change only when its events are
 // pumped; the server knows at once.
 bool X11WindowHasFocus(HWND window);
+
+}  // namespace vorn::devices

@@ -6,6 +6,8 @@
 
 #include "input/vnidex_state.h"
 
+namespace vorn::vnidex {
+
 // The tables as the component starts them: Z X C A S D 1..9 0 on buttons 0..15, space and
 // escape beside Z and X, the arrows on the directions and the numeric pad beside them with
 // 7 9 1 3 on the diagonals. Every other slot is 0.
@@ -29,3 +31,5 @@ std::int32_t ApplyDeadZone(std::int32_t value, std::int32_t deadZone);
 void MergeJoystick(TVNIDState& state, const DIJOYSTATE& reading, std::int32_t deadZone, bool merge);
 
 TVNIDAxisState AxisSigns(const TVNIDState& state);
+
+}  // namespace vorn::vnidex

@@ -5,7 +5,9 @@
 
 #include <memory>
 
-#include "input/devices/device_base.h"
+#include "input/devices/detail/device_base.h"
+
+namespace vorn::devices {
 
 // SDL's video, joystick and game-controller subsystems (and haptics when they start), held
 // while alive. Each start applies the gamepad mappings added so far (AddSdlGamepadMappings),
@@ -100,6 +102,7 @@ class TSdlJoystick final : public TSdlDevice {
   SDL_Joystick* joystick_;            // the joystick either way
 };
 
-
 // Hundredths of a degree clockwise from north for an SDL hat position; centred for none.
 DWORD PovFromHat(Uint8 hat);
+
+}  // namespace vorn::devices

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "surfaces/bmp_rows.h"
+#include "surfaces/detail/bmp_rows.h"
 
 namespace vorn::bmp_rows_detail {
 

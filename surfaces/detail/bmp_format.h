@@ -13,6 +13,8 @@
 #include "platform/gdi/gdi.h"
 #include "surfaces/pixel_format.h"
 
+namespace vorn {
+
 inline constexpr WORD kBmpSignature = 0x4D42;  // "BM"
 inline constexpr std::size_t kBmpFileHeaderSize = 14;
 inline constexpr std::size_t kBmpInfoHeaderSize = 40;
@@ -104,3 +106,5 @@ struct TBmpDib {
 // would, refusing headers it cannot draw and files that lack any of the rows they announce.
 // Only the columns and rows that land on the surface are kept. False when the file is refused.
 bool ReadBmpForDevice(TStream& Stream, LONG SurfaceWidth, LONG SurfaceHeight, TBmpDib& Dib);
+
+}  // namespace vorn

@@ -10,8 +10,10 @@
 #include <memory>
 
 #include "framework/streams.h"
-#include "surfaces/bmp_format.h"
+#include "surfaces/detail/bmp_format.h"
 #include "surfaces/pixel_format.h"
+
+namespace vorn {
 
 // Converts rows of one file depth into one surface format.
 class TBmpRowConverter {
@@ -68,3 +70,5 @@ class TBmpRowReader {
   std::int64_t FBlockRows = 0;  // rows a block holds
   std::int64_t FInBlock = 0, FTaken = 0;
 };
+
+}  // namespace vorn

@@ -31,6 +31,8 @@
 #include "framework/component.h"
 #include "framework/exceptions.h"
 
+namespace vorn::detail {
+
 // Streams text (named sourceName in messages) into root. Components created before an error
 // stay owned by root (they are freed with it); Loaded does not run after an error.
 void ReadRootComponent(TComponent& root, std::string_view text, const std::string& sourceName);
@@ -38,6 +40,8 @@ void ReadRootComponent(TComponent& root, std::string_view text, const std::strin
 // Streams the description registered for root's class (class_registry.h); false when the
 // class has none.
 bool ReadRegisteredDescription(TComponent& root);
+
+}  // namespace vorn::detail
 
 // Context of one read: the root whose published methods events bind to.
 class TReader {

@@ -18,6 +18,8 @@
 
 #include "input/devices/dinput.h"
 
+namespace vorn::devices {
+
 struct TScriptedJoystick {
   std::string Name;
   bool ForceFeedback = false;
@@ -94,3 +96,5 @@ class TScriptedInput {
  private:
   int liveDevices_ = 0;
 };
+
+}  // namespace vorn::devices

@@ -9,6 +9,8 @@
 #include "framework/string_list.h"
 #include "platform/ddraw_records.h"
 
+namespace vorn {
+
 // Shared by the enumeration callbacks through their context pointer.
 struct TTextureFormatSearch {
   DDPIXELFORMAT BestFormat{};
@@ -26,3 +28,5 @@ int SplitFormatList(const std::string& Text, TStringList& List);
 // met; EnumRecommendedFormat sees every format and keeps the one nearest the target depth.
 HRESULT EnumWishedFormat(DDPIXELFORMAT* Format, LPVOID Context);
 HRESULT EnumRecommendedFormat(DDPIXELFORMAT* Format, LPVOID Context);
+
+}  // namespace vorn

@@ -8,6 +8,8 @@
 
 #include "platform/wintypes.h"
 
+namespace vorn {
+
 // Puts Top above Bottom, then Left left of Right, swapping edges where they are reversed.
 void NormalizeRect(TRect& R);
 
@@ -19,3 +21,5 @@ bool ClipAxis(LONG& DLow, LONG& DHigh, LONG& SLow, LONG& SHigh, LONG CLow, LONG 
 // Orders D, S and a copy of Clip, then cuts D to the clip on both axes and moves S's edges in
 // proportion. False when nothing of D is left inside the clip.
 bool ClipRects(TRect& D, TRect& S, const TRect& Clip);
+
+}  // namespace vorn

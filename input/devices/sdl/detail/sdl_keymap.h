@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <span>
 
+namespace vorn::devices {
+
 struct TScancodeKey {
   int Scancode;
   std::uint8_t Key;
@@ -22,3 +24,5 @@ struct TEvdevScancode {
 
 // One entry for each key of ScancodeKeyTable(): its Linux input event code.
 std::span<const TEvdevScancode> EvdevScancodeTable();
+
+}  // namespace vorn::devices

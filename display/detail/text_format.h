@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+namespace vorn::detail {
+
 [[gnu::format(printf, 1, 2)]] inline std::string Format(const char* format, ...) {
   // Most lines fit the stack buffer; a longer one is formatted again at its full length, so
   // that a long driver name or path never cuts a log line short.
@@ -25,3 +27,5 @@
   va_end(again);
   return text;
 }
+
+}  // namespace vorn::detail

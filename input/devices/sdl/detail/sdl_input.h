@@ -20,6 +20,8 @@
 
 #include "input/devices/dinput.h"
 
+namespace vorn::devices {
+
 // Brings up SDL's video and joystick subsystems (haptics when available) for as long as the
 // object or any device made from it lives. DIERR_GENERIC when SDL cannot start.
 HRESULT DirectInputCreateSDL(DWORD version, TDirectInput& directInput);
@@ -29,3 +31,5 @@ HRESULT DirectInputCreateSDL(DWORD version, TDirectInput& directInput);
 // number of mappings added or updated, or -1 with SDL's reason in error (the text is then not
 // kept).
 int AddSdlGamepadMappings(std::string_view text, std::string& error);
+
+}  // namespace vorn::devices

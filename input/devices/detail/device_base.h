@@ -10,6 +10,8 @@
 
 #include "input/devices/dinput.h"
 
+namespace vorn::devices {
+
 // The device calls, as a backend sees them in TDeviceBase::Intercept.
 enum class TDeviceCall {
   SetDataFormat,
@@ -86,3 +88,5 @@ std::optional<std::uint32_t> JoystickInstanceId(const GUID& guid);
 
 // The record EnumDevices reports for a joystick; the name is cut to fit and NUL-terminated.
 DIDEVICEINSTANCEA JoystickInstance(std::uint32_t instanceId, std::string_view productName);
+
+}  // namespace vorn::devices

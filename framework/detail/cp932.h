@@ -4,6 +4,10 @@
 #include <string>
 #include <string_view>
 
+namespace vorn::detail {
+
 // A character that CP932 cannot hold, or a byte that is not valid UTF-8, becomes "?" so that a
 // line is never lost over one character.
 std::string Utf8ToCp932(std::string_view utf8);
+
+}  // namespace vorn::detail

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# The library's layer map, checked over the sources: every #include of one of our folders from
+# another folder must point downwards along the map below, and at a header that folder publishes
+# (cmake/VornPublicHeaders.cmake) or shares by name below. A folder's detail/ headers, and any
+# other header it does not install, are its own. Tests, benchmarks and fuzz targets are not checked: they test insides.
+# Usage: layer_map.sh SOURCE_ROOT. Prints every offending include as file:line and fails.
+set -euo pipefail
+root=${1:?usage: layer_map.sh SOURCE_ROOT}
+cd "$root"
+
+# The map: what each folder may include besides itself. Lower folders first.
+declare -A may_use=(
+  [platform]=""
+  [framework]="platform"
+  [archive]="framework"
+  [surfaces]="archive framework platform"
+  [display]="surfaces framework platform"
+  [input]="framework platform"
+  [game]="display surfaces input archive framework platform"
+  [tools]="archive framework"
+  [examples]="display surfaces input archive framework platform"
+)
+
+# Headers a folder does not install but offers the folders above it, with the folders that may
+# use them. Everything else a folder does not install (its detail/ headers among them) is its own.
+declare -A shared=(
+  # One instruction-set scoping and CPU probe for the blitter and the BMP rows.
+  [platform/blit/isa.h]="surfaces"
+  # The display's information context (screen size and depth without a surface).
+  [platform/info_context.h]="surfaces framework"
+  # UTF-8 decoding of the device contexts, reused for CP932 text.
+  [platform/gdi/utf8.h]="framework"
+  # What the display component asks of the window system: its calls, the screen-saver flag and
+  # the window scale.
+  [framework/window_api.h]="display"
+  [framework/system_params.h]="display"
+  [framework/window_scale.h]="display"
+  # The archive tool writes names by the rules the reader compares them with.
+  [archive/detail/cp932_name.h]="tools"
+)
+
+# Doors still open, as "file -> included header": each is an offence the map forbids, kept
+# until the files involved are rewritten. An entry that no longer occurs fails the check too,
+# so the list stays what is left.
+allowed=(
+  # Surfaces' blit call reaches into the platform surface.
+  "surfaces/surface_blt.cpp -> platform/blt_call.h"
+  # The palette paths take the surface's device context apart.
+  "display/palette.cpp -> platform/gdi/surface_dc.h"
+  # The framework's SDL video and events use the SDL backend's window scale.
+  "framework/sdl_video.cpp -> platform/sdl/window_scale.h"
+  "framework/sdl_events.cpp -> platform/sdl/window_scale.h"
+)
+
+declare -A public=()
+for h in $(grep -o '[A-Za-z0-9_/]*\.h' cmake/VornPublicHeaders.cmake); do public[$h]=1; done
+declare -A is_allowed=() seen_allowed=()
+for a in "${allowed[@]}"; do is_allowed[$a]=1; done
+
+offences=0
+report() { echo "$1: $2"; offences=$((offences + 1)); }
+
+for folder in "${!may_use[@]}"; do
+  [[ -d $folder ]] || continue
+  while IFS=: read -r file line text; do
+    # "folder/x.h" from the root, or <vorn/folder/x.h> as installed; anything else is not ours.
+    header=$(sed -nE 's@^[[:space:]]*#[[:space:]]*include[[:space:]]*["<](vorn/)?([^">]*)[">].*@\2@p' <<<"$text")
+    target=${header%%/*}
+    [[ -n $header && $header == */* && -v may_use[$target] && $target != "$folder" ]] || continue
+    [[ $file == examples/* && $text != *'<vorn/'* ]] && report "$file:$line" "an example spells $header as <vorn/$header>"
+    why=""
+    if [[ " ${may_use[$folder]} " != *" $target "* ]]; then
+      why="$folder/ may not include $target/ (the map allows: ${may_use[$folder]:-nothing})"
+    elif [[ -z ${public[$header]:-} ]] && [[ " ${shared[$header]:-} " != *" $folder "* ]]; then
+      if [[ $header == */detail/* ]]; then why="$header is internal to $target/ (detail/)"
+      else why="$header is internal to $target/ (not installed)"; fi
+    fi
+    [[ -z $why ]] && continue
+    if [[ -n ${is_allowed["$file -> $header"]:-} ]]; then seen_allowed["$file -> $header"]=1; continue; fi
+    report "$file:$line" "$why"
+  done < <(grep -rnE --include='*.h' --include='*.cpp' --include='*.c' '^[[:space:]]*#[[:space:]]*include' "$folder" || true)
+done
+
+for a in "${allowed[@]}"; do
+  [[ -n ${seen_allowed[$a]:-} ]] || report "${BASH_SOURCE[0]##*/}" "allowed door '$a' no longer occurs: remove it from the list"
+done
+for h in "${!shared[@]}"; do
+  [[ -f $h ]] || report "${BASH_SOURCE[0]##*/}" "shared header $h does not exist"
+done
+
+if ((offences)); then
+  echo "$offences include(s) break the layer map"
+  exit 1
+fi
+echo "layer map holds (${#allowed[@]} doors still open)"
