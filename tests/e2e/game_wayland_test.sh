@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Runs under a virtual X server from the repository root: the game under a Wayland compositor
 # (weston, drawing its output into a window of that X server, which gives it a seat), through
-# SDL's Wayland driver. The output is the game's window and weston's panel above it: the desktop
-# shell places a window that fills the rest at its corner. What the
-# output shows is the screenshot: the game's picture at 1x, at the scale GDK_SCALE asks (2x,
-# exact blocks) and on an output of scale 2 with the automatic scale (exact 2x blocks again).
+# SDL's Wayland driver. The output holds the game's window and weston's panel above it: the
+# desktop shell places a window that fills the rest at its corner. Screenshots of the output
+# show the game's picture at 1x, at the scale GDK_SCALE asks (2x, exact blocks) and on an output
+# of scale 2 with the automatic scale (exact 2x blocks again); an arrow key held scrolls the view.
 # Without weston the test is skipped (exit 77).
 set -uo pipefail
 source "$(dirname "$0")/e2e_lib.sh"
@@ -71,6 +71,10 @@ wait_view_doubled() {
 
 start_game_on_wayland 640x480 1 "" 640x480
 wait_view 80 0 15
+# Keys reach weston (and through it the game) once its window has the X server's focus.
+xdotool windowfocus "$game_id" keydown Right || fail "xdotool"
+wait_view 576 0 20  # the map's east edge: 40 chips of 16 pixels, less the 64-pixel view
+xdotool keyup Right
 end_game
 
 start_game_on_wayland 1280x960 1 2 1280x960
@@ -80,4 +84,4 @@ end_game
 start_game_on_wayland 640x480 2 "" 1280x960
 wait_view_doubled "on an output of scale 2"
 end_game
-echo "3 passed, 0 failed"
+echo "4 passed, 0 failed"
