@@ -119,7 +119,9 @@ HWND TForm::Handle() {
 
 void TForm::CreateHandle() {
   vorn::ws::EnsureVideo();
-  Uint32 flags = SDL_WINDOW_HIDDEN;
+  // Where the window system scales windows itself (Wayland's output scale), the window is drawn
+  // at the output's resolution rather than enlarged, blurred, by the compositor.
+  Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
   if (Resizable(FBorderStyle)) flags |= SDL_WINDOW_RESIZABLE;
   if (FBorderStyle == bsNone) flags |= SDL_WINDOW_BORDERLESS;
   SDL_Window* w = SDL_CreateWindow(FCaption.c_str(), FLeft + FFrameLeft, FTop + FFrameTop, FClientWidth,

@@ -26,6 +26,10 @@ namespace {
 bool DriverShowsWindows(const char* driver) {
   return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
 }
+bool OnWayland() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && std::strcmp(driver, "wayland") == 0;
+}
 }  // namespace
 
 void EnsureVideo() {
@@ -34,12 +38,14 @@ void EnsureVideo() {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // SIGINT/SIGTERM are the application's (application.cpp), not turned into SDL_QUIT.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  // Window surfaces are plain memory framebuffers; no GL context is made behind them.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // A closed window ends the program through WM_CLOSE and its form, not through SDL_QUIT.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     throw Exception(std::string("Cannot start the window system: ") + SDL_GetError());
+  // Read when the first window surface is made. On X a window surface is plain memory shared
+  // with the server, and no GL context is made behind it. SDL's Wayland driver has no window
+  // surface of its own: there it is a renderer's texture, which SDL must be let make.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, OnWayland() ? "1" : "0");
   // With no display answering, SDL falls back to a driver without windows. A program that
   // needs a window would then run unseen for ever: only a driver asked for by name (tests,
   // the headless run) may be one of those.
@@ -95,6 +101,15 @@ SDL_Window* WindowOf(HWND hwnd) {
 // The scale a program asked for its window, one more than asked (0: never asked, shown 1:1).
 constexpr char kAskedScaleData[] = "vorn.asked-scale";
 
+// The device pixels per window unit: the output's scale where the window system scales windows
+// itself (Wayland), which SDL then applies to the window's surface without filtering; 1 on X.
+int PixelDensity(SDL_Window* w) {
+  int width = 0, height = 0, pixels = 0;
+  SDL_GetWindowSize(w, &width, &height);
+  SDL_GetWindowSizeInPixels(w, &pixels, &height);
+  return width > 0 ? std::max(1, pixels / width) : 1;
+}
+
 // The leading whole number of text, 0 when there is none.
 int LeadingNumber(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -148,8 +163,13 @@ void SetClientSize(HWND hwnd, int width, int height) {
   const auto asked = reinterpret_cast<std::intptr_t>(SDL_GetWindowData(w, kAskedScaleData)) - 1;
   int scale = 1;
   SDL_Rect desktop{};
-  if (asked >= 0 && SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(w)), &desktop) == 0)
-    scale = FittingScale(asked == 0 ? DesktopScale() : int(asked), SIZE{width, height}, SIZE{desktop.w, desktop.h});
+  if (asked >= 0 && SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(w)), &desktop) == 0) {
+    // Sizes and the desktop are in window units; the output's own scale is applied on top of
+    // them, so only what is asked beyond it is drawn here. Automatic is at least the output's.
+    const int density = PixelDensity(w);
+    const int wanted = asked == 0 ? std::max(DesktopScale(), density) : int(asked);
+    scale = FittingScale(wanted / density, SIZE{width, height}, SIZE{desktop.w, desktop.h});
+  }
   vorn::plat::sdl::SetShownScale(w, scale);
   SDL_SetWindowSize(w, width * scale, height * scale);
   if (scale == 1) return;

@@ -29,6 +29,8 @@ test_packages=(
   clang libclang-rt-14-dev
   # the scaling test sets the desktop's Xft.dpi with xrdb
   x11-xserver-utils
+  # the Wayland test runs the game under weston, nested in the virtual X server
+  weston
   # the documentation test runs Doxygen over the public headers and fails on an undocumented name
   doxygen
 )

@@ -46,6 +46,16 @@ std::optional<PixelBuffer> Target(SDL_Surface* surface) {
 
 SDL_Rect ToSdl(const RECT& r) { return {r.Left, r.Top, r.Width(), r.Height()}; }
 
+// The renderer SDL made the window's surface from (its drivers without a surface of their own,
+// such as Wayland's); null where the surface is plain memory (X, offscreen) or not made yet.
+// Its vsync waits for the compositor's frame.
+SDL_Renderer* SurfaceRenderer(SDL_Window* w) {
+  SDL_Renderer* renderer = SDL_GetRenderer(w);
+  SDL_RendererInfo info{};
+  return renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED) ? renderer
+                                                                                                           : nullptr;
+}
+
 }  // namespace
 
 namespace {
@@ -110,9 +120,15 @@ void SdlBackend::Show(SDL_Window* w, std::span<const RECT> rects, bool synced) {
     x11_->Show(rects, synced);
     return;
   }
+  // Where SDL makes the window's surface from a renderer's texture (Wayland), each update is a
+  // present of that renderer, synced by its own vsync. SDL presents nothing for no rectangles:
+  // a synced flip that changed nothing sends one unchanged pixel, so that it waits also then.
+  SDL_Renderer* renderer = SurfaceRenderer(w);
+  if (renderer) SDL_RenderSetVSync(renderer, synced ? 1 : 0);
   std::array<SDL_Rect, PresentChanges::kMostRects> shown;
-  const auto end = std::transform(rects.begin(), rects.begin() + std::ptrdiff_t(std::min(rects.size(), shown.size())),
-                                  shown.begin(), ToSdl);
+  auto end = std::transform(rects.begin(), rects.begin() + std::ptrdiff_t(std::min(rects.size(), shown.size())),
+                            shown.begin(), ToSdl);
+  if (end == shown.begin() && renderer && synced) *end++ = SDL_Rect{0, 0, 1, 1};
   if (end != shown.begin()) SDL_UpdateWindowSurfaceRects(w, shown.data(), int(end - shown.begin()));
 }
 
@@ -120,8 +136,8 @@ void SdlBackend::PresentDesktop(HWND window, const PixelBuffer& picture, POINT o
                                 const PresentChanges& changes) {
   // A synced flip waits for the blank also when it shows nothing (a hidden window, nothing
   // changed): otherwise a program would run its frames as fast as it can.
-  if (!ShowOnDesktop(window, picture, origin, dirty, changes) && windowedVsync_ && x11_ && window == x11Window_)
-    x11_->Show({}, true);
+  if (!ShowOnDesktop(window, picture, origin, dirty, changes) && windowedVsync_ && WaitsForVerticalBlank(window))
+    Show(WindowOf(window), {}, true);
 }
 
 bool SdlBackend::ShowOnDesktop(HWND window, const PixelBuffer& picture, POINT origin, const RECT& dirty,
@@ -214,8 +230,9 @@ void SdlBackend::PresentFullScreen(HWND window, const PixelBuffer& front) {
 
 bool SdlBackend::WaitsForVerticalBlank(HWND window) {
   SDL_Window* w = WindowOf(window);
-  const X11Presenter* x11 = w ? PresenterFor(window, w) : nullptr;
-  return x11 && x11->Synced();
+  if (!w) return false;
+  if (const X11Presenter* x11 = PresenterFor(window, w)) return x11->Synced();
+  return SurfaceRenderer(w) != nullptr;
 }
 
 AdapterConfig ConfigFromDisplay() {

@@ -5,7 +5,8 @@
 /// of the desktop under the client area shown in the window, each pixel an N x N block at scale
 /// N: on X through memory shared with the server (X11Presenter), synced to the server's
 /// vertical blank through the Present extension where asked and offered, otherwise without
-/// waiting; elsewhere through SDL's window surface; of a present that names its changes, only
+/// waiting; elsewhere through SDL's window surface, which where SDL makes it from a renderer's
+/// texture (Wayland) is synced by that renderer's vsync; of a present that names its changes, only
 /// the rows that changed; full screen in a real display mode of the asked size where the
 /// display offers one, otherwise at the desktop size with the picture fitted (FullScreenFit),
 /// synced where the server offers it; 8-bit pictures shown through their palette;
@@ -15,7 +16,8 @@
 /// desktop keeps its mode and SDL reports no other program taking the display; a full-screen
 /// window put over the display before SDL's full-screen call, so that it covers the display
 /// also where no window manager resizes it; an adapter filled from the real display.
-/// Does not implement: waiting for the vertical blank off X (the layer times it there), several
+/// Does not implement: waiting for the vertical blank where SDL's window surface is plain memory
+/// off X (the offscreen driver; the layer times it there), several
 /// displays, 3D hardware, windows that draw through an SDL renderer (they have no window surface).
 /// \ingroup platform
 #pragma once
@@ -72,7 +74,8 @@ class SdlBackend final : public Backend {
   /// (full-screen presents always do).
   void SetWindowedVsync(bool on) { windowedVsync_ = on; }
   /// Whether the window's presents can wait for the display's real vertical blank (on X, through
-  /// the Present extension), so that a flip needs no timed wait of its own.
+  /// the Present extension; elsewhere, once the window's surface is made, through the vsync of
+  /// the renderer SDL made it from), so that a flip needs no timed wait of its own.
   bool WaitsForVerticalBlank(HWND window);
 
  private:

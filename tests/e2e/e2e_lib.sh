@@ -27,6 +27,18 @@ shows_view() {
   shot "$work/shot.ppm" && "$CHECK" "$work/shot.ppm" "$map" "$chips" "$1" "$2" 2>"$work/check.txt"
 }
 
+# Succeeds when the window shows the view at ($1, $2), every pixel a 2 x 2 block.
+shows_view_doubled() {
+  shot "$work/shot2.ppm" || return 1
+  convert "$work/shot2.ppm" -sample 50% "$work/shot.ppm" || return 1
+  convert "$work/shot.ppm" -sample 200% "$work/again.ppm" || return 1
+  [ "$(compare -metric AE "$work/shot2.ppm" "$work/again.ppm" null: 2>&1)" = 0 ] || {
+    echo "the picture is not made of 2 x 2 blocks" >"$work/check.txt"
+    return 1
+  }
+  "$CHECK" "$work/shot.ppm" "$map" "$chips" "$1" "$2" 2>"$work/check.txt"
+}
+
 # Waits up to $3 seconds for the view at ($1, $2).
 wait_view() {
   local end=$((SECONDS + $3))

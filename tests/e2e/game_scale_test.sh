@@ -9,18 +9,6 @@ source "$(dirname "$0")/e2e_lib.sh"
 
 size() { xwininfo -id "$game_id" | awk -F: '/^ *Width/ { w = $2 } /^ *Height/ { h = $2 } END { gsub(/ /, "", w); gsub(/ /, "", h); print w "x" h }'; }
 
-# Succeeds when the window shows the view at ($1, $2), every pixel a 2 x 2 block.
-shows_view_doubled() {
-  shot "$work/shot2.ppm" || return 1
-  convert "$work/shot2.ppm" -sample 50% "$work/shot.ppm" || return 1
-  convert "$work/shot.ppm" -sample 200% "$work/again.ppm" || return 1
-  [ "$(compare -metric AE "$work/shot2.ppm" "$work/again.ppm" null: 2>&1)" = 0 ] || {
-    echo "the picture is not made of 2 x 2 blocks" >"$work/check.txt"
-    return 1
-  }
-  "$CHECK" "$work/shot.ppm" "$map" "$chips" "$1" "$2" 2>"$work/check.txt"
-}
-
 echo "Xft.dpi: 144" | xrdb -merge || fail "xrdb"
 start_game_on_sample_data
 [ "$(size)" = 640x480 ] || fail "at 144 DPI the window is $(size), not 640x480"
