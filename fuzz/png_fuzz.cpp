@@ -2,7 +2,9 @@
 // by libspng row by row and by the whole-buffer decoder (with and without palette indices, the
 // whole picture and an inner window); wherever the whole-buffer decoder takes a file, its rows
 // must be libspng's, byte for byte, or the target aborts. Then the loader puts the input into a
-// palettized and a 32-bit surface, as programs call it. The sanitizers report any read or write
+// palettized and a 32-bit surface, as programs call it. Each input goes in as it is and again
+// with every chunk's checksum made right, since nearly every mutation breaks one and both
+// decoders would stop at it. The sanitizers report any read or write
 // outside a buffer; libFuzzer's -rss_limit_mb catches an allocation that follows a header's
 // claim.
 #include <cstddef>
@@ -59,6 +61,28 @@ void CompareDecoders(TMemoryStream& stream) {
     }
 }
 
+std::uint32_t Crc32(const std::uint8_t* p, std::size_t n) {
+  std::uint32_t crc = 0xFFFFFFFF;
+  for (std::size_t i = 0; i < n; ++i) {
+    crc ^= p[i];
+    for (int k = 0; k < 8; ++k) crc = crc >> 1 ^ (0xEDB88320 & (0 - (crc & 1)));
+  }
+  return ~crc;
+}
+
+// The chunks after the signature, as far as their lengths hold, with the checksums they should have.
+std::vector<std::uint8_t> WithRightChecksums(const std::uint8_t* data, std::size_t size) {
+  std::vector<std::uint8_t> png(data, data + size);
+  for (std::size_t at = 8; at + 12 <= size;) {
+    const std::uint32_t length = std::uint32_t(png[at]) << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3];
+    if (length > size - at - 12) break;
+    const std::uint32_t crc = Crc32(&png[at + 4], 4 + std::size_t(length));
+    for (int i = 0; i < 4; ++i) png[at + 8 + length + std::size_t(i)] = std::uint8_t(crc >> (24 - 8 * i));
+    at += 12 + std::size_t(length);
+  }
+  return png;
+}
+
 class Machine {
  public:
   Machine() {
@@ -92,5 +116,7 @@ class Machine {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static Machine machine;
   machine.Load(data, size);
+  const std::vector<std::uint8_t> repaired = WithRightChecksums(data, size);
+  machine.Load(repaired.data(), repaired.size());
   return 0;
 }

@@ -226,9 +226,12 @@ std::unique_ptr<TPictureRows> TPngPicture::WholeRows(const TPictureWindow& Windo
   auto rows = std::make_unique<InflatedRows>(std::move(*image), Window, form);
   spng_trns trns{};
   const bool hasTrns = spng_get_trns(FCtx.get(), &trns) == 0;
+  // A level beyond 8 bits matches no grey pixel, as libspng reads it; of a colour libspng
+  // compares the low 8 bits.
   if (keyed)
-    rows->Key(FColorType == SPNG_COLOR_TYPE_GRAYSCALE ? std::array<std::uint16_t, 3>{trns.gray, 0, 0}
-                                                      : std::array<std::uint16_t, 3>{trns.red, trns.green, trns.blue});
+    rows->Key(FColorType == SPNG_COLOR_TYPE_GRAYSCALE
+                  ? std::array<std::uint16_t, 3>{trns.gray, 0, 0}
+                  : std::array<std::uint16_t, 3>{BYTE(trns.red), BYTE(trns.green), BYTE(trns.blue)});
   spng_plte plte{};
   if (form == Form::Palette) {
     for (auto& entry : rows->palette_) entry = {0, 0, 0, 0xFF};

@@ -111,7 +111,7 @@ std::size_t Channels(std::uint8_t colorType) {
 Bytes Samples(std::size_t n, std::mt19937& random) {
   constexpr std::uint8_t kCommon[] = {0, 5, 7, 255};
   Bytes out(n);
-  for (auto& v : out) v = random() % 3 ? std::uint8_t(random()) : kCommon[random() % 4];
+  for (auto& v : out) v = random() % 3 ? kCommon[random() % 4] : std::uint8_t(random());
   return out;
 }
 
@@ -188,6 +188,8 @@ TEST(PngDecoders, MadePicturesDecodeAlike) {
   Put32(greyKey, 5), greyKey.erase(greyKey.begin(), greyKey.begin() + 2);
   Put32(greyKeyHigh, 256 + 5), greyKeyHigh.erase(greyKeyHigh.begin(), greyKeyHigh.begin() + 2);
   for (int i = 0; i < 3; ++i) rgbKey.insert(rgbKey.end(), {0, 5});
+  Bytes rgbKeyHigh = rgbKey;
+  rgbKeyHigh[0] = 0x29, rgbKeyHigh[1] = 0;  // red 0x2900: beyond 8 bits
   const auto chunks = [](std::initializer_list<std::pair<const char*, Bytes>> list) {
     Bytes out;
     for (const auto& [type, body] : list) Chunk(out, type, body);
@@ -200,6 +202,7 @@ TEST(PngDecoders, MadePicturesDecodeAlike) {
       {"grey and alpha", {0, 0, 4, {}}},
       {"R G B", {0, 0, 2, {}, 3}},
       {"R G B, 5 5 5 transparent", {0, 0, 2, chunks({{"tRNS", rgbKey}})}},
+      {"R G B, 0x2900 5 5 transparent", {0, 0, 2, chunks({{"tRNS", rgbKeyHigh}})}},
       {"R G B A", {0, 0, 6, {}, 4}},
       {"palette of 200, indices beyond it", {0, 0, 3, chunks({{"PLTE", palette}})}},
       {"palette with alpha for 50", {0, 0, 3, chunks({{"PLTE", palette}, {"tRNS", paletteAlpha}}), 2}},
