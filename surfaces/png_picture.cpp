@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "framework/exceptions.h"
 #include "surfaces/png_whole.h"
@@ -90,8 +91,11 @@ class InflatedRows final : public TPictureRows {
   enum class Form { Indices, Bgr, Bgra, Grey, GreyAlpha, Palette, KeyedRgb };
   using Palette = std::array<std::array<BYTE, 4>, 256>;  // B G R A of each index
 
-  InflatedRows(vorn::png::TPngWholeImage image, const TPictureWindow& window, Form form)
-      : image_(std::move(image)), window_(window), form_(form) {
+  using Key = std::array<std::uint16_t, 3>;  // the transparent grey level or colour
+
+  InflatedRows(vorn::png::TPngWholeImage image, const TPictureWindow& window, Form form, const Palette& palette,
+               std::optional<Key> key)
+      : image_(std::move(image)), window_(window), form_(form), palette_(palette), key_(key) {
     SrcBytes = form == Form::Indices ? 1 : form == Form::Bgr ? 3 : 4;
     if (form != Form::Indices) row_.resize(std::size_t(window.Pixels) * std::size_t(SrcBytes));
   }
@@ -114,7 +118,7 @@ class InflatedRows final : public TPictureRows {
         break;
       case Form::Grey:
         for (std::int64_t i = 0; i < n; ++i, out += 4)
-          out[0] = out[1] = out[2] = in[i], out[3] = keyed_ && in[i] == key_[0] ? 0 : 0xFF;
+          out[0] = out[1] = out[2] = in[i], out[3] = key_ && in[i] == (*key_)[0] ? 0 : 0xFF;
         break;
       case Form::GreyAlpha:
         for (std::int64_t i = 0; i < n; ++i, in += 2, out += 4) out[0] = out[1] = out[2] = in[0], out[3] = in[1];
@@ -125,7 +129,7 @@ class InflatedRows final : public TPictureRows {
       case Form::KeyedRgb:
         for (std::int64_t i = 0; i < n; ++i, in += 3, out += 4) {
           out[0] = in[2], out[1] = in[1], out[2] = in[0];
-          out[3] = in[0] == key_[0] && in[1] == key_[1] && in[2] == key_[2] ? 0 : 0xFF;
+          out[3] = in[0] == (*key_)[0] && in[1] == (*key_)[1] && in[2] == (*key_)[2] ? 0 : 0xFF;
         }
         break;
     }
@@ -133,16 +137,13 @@ class InflatedRows final : public TPictureRows {
   }
   bool HoldsAll() override { return true; }
 
-  // The transparent grey level or colour (of a grey or R G B picture).
-  void Key(std::array<std::uint16_t, 3> key) { keyed_ = true, key_ = key; }
-  Palette palette_{};
 
  private:
   vorn::png::TPngWholeImage image_;
   TPictureWindow window_;
   Form form_;
-  bool keyed_ = false;
-  std::array<std::uint16_t, 3> key_{};
+  Palette palette_;
+  std::optional<Key> key_;  // always there for KeyedRgb
   std::vector<BYTE> row_;
   std::int64_t taken_ = 0;
 };
@@ -223,24 +224,22 @@ std::unique_ptr<TPictureRows> TPngPicture::WholeRows(const TPictureWindow& Windo
                                                                                : 1;
   auto image = vorn::png::TPngWholeImage::Decode(FFile, std::uint32_t(FWidth), std::uint32_t(FHeight), channels);
   if (!image) return nullptr;
-  auto rows = std::make_unique<InflatedRows>(std::move(*image), Window, form);
   spng_trns trns{};
   const bool hasTrns = spng_get_trns(FCtx.get(), &trns) == 0;
   // A level beyond 8 bits matches no grey pixel, as libspng reads it; of a colour libspng
   // compares the low 8 bits.
+  std::optional<InflatedRows::Key> key;
   if (keyed)
-    rows->Key(FColorType == SPNG_COLOR_TYPE_GRAYSCALE
-                  ? std::array<std::uint16_t, 3>{trns.gray, 0, 0}
-                  : std::array<std::uint16_t, 3>{BYTE(trns.red), BYTE(trns.green), BYTE(trns.blue)});
+    key = FColorType == SPNG_COLOR_TYPE_GRAYSCALE ? InflatedRows::Key{trns.gray, 0, 0}
+                                                  : InflatedRows::Key{BYTE(trns.red), BYTE(trns.green), BYTE(trns.blue)};
+  InflatedRows::Palette palette;
+  palette.fill({0, 0, 0, 0xFF});
   spng_plte plte{};
-  if (form == Form::Palette) {
-    for (auto& entry : rows->palette_) entry = {0, 0, 0, 0xFF};
-    if (spng_get_plte(FCtx.get(), &plte) == 0)
-      for (std::uint32_t i = 0; i < plte.n_entries && i < 256; ++i)
-        rows->palette_[i] = {plte.entries[i].blue, plte.entries[i].green, plte.entries[i].red,
-                             BYTE(hasTrns && i < trns.n_type3_entries ? trns.type3_alpha[i] : 0xFF)};
-  }
-  return rows;
+  if (form == Form::Palette && spng_get_plte(FCtx.get(), &plte) == 0)
+    for (std::uint32_t i = 0; i < plte.n_entries && i < 256; ++i)
+      palette[i] = {plte.entries[i].blue, plte.entries[i].green, plte.entries[i].red,
+                    BYTE(hasTrns && i < trns.n_type3_entries ? trns.type3_alpha[i] : 0xFF)};
+  return std::make_unique<InflatedRows>(std::move(*image), Window, form, palette, key);
 }
 
 std::unique_ptr<TPictureRows> TPngPicture::Rows(const TPictureWindow& Window, bool Indices, TPngDecoder Decoder) {
