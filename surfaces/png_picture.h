@@ -3,7 +3,9 @@
 // 8-bit R G B pictures without one B G R, or, for a palettized surface, the indices of an 8-bit
 // palette picture. libspng reads the headers and decodes row by row; the picture data of the
 // common kinds (8 bits, not interlaced) is inflated whole instead (png_whole.h), the same rows
-// faster. Interlaced pictures are decoded pass by pass into the window alone.
+// faster; it holds the whole picture's rows, never more than the file's picture data can
+// inflate to, nor than kWholeMaxBytes. Interlaced pictures are decoded pass by pass into the
+// window alone.
 //
 // The limits are libpng's defaults: at most 1,000,000 pixels either way, and no chunk (other
 // than the picture data) or set of kept chunks above 8,000,000 bytes.
