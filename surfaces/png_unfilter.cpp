@@ -47,26 +47,41 @@ void Store(Byte* p, __m128i v) {
   }
 }
 
-template <std::size_t N>
-void SubVector(Byte* row, std::size_t bytes) {
-  __m128i a = _mm_setzero_si128();
-  for (std::size_t i = 0; i + N <= bytes; i += N) {
-    a = _mm_add_epi8(Load<N>(row + i), a);
-    Store<N>(row + i, a);
+// Walks a row of N-byte pixels: Step takes a pixel's filtered bytes and those above it and
+// gives its stored bytes. Every pixel but the last is written 4 bytes wide, which with N = 3
+// covers the next pixel's first byte, so that pixel is read before the write; its fourth lane
+// carries nothing the lane-wise steps pass on to the stored bytes.
+template <std::size_t N, class Step>
+void Walk(Byte* row, const Byte* prev, std::size_t bytes, Step step) {
+  std::size_t i = 0;
+  if (bytes >= 2 * N) {
+    __m128i x = Load<4>(row);
+    for (; i + 2 * N <= bytes; i += N) {
+      const __m128i next = i + 3 * N <= bytes ? Load<4>(row + i + N) : Load<N>(row + i + N);
+      Store<4>(row + i, step(x, Load<4>(prev + i)));
+      x = next;
+    }
+    Store<N>(row + i, step(x, Load<N>(prev + i)));
+  } else if (bytes == N) {
+    Store<N>(row, step(Load<N>(row), Load<N>(prev)));
   }
+}
+
+template <std::size_t N>
+void SubVector(Byte* row, const Byte* prev, std::size_t bytes) {
+  __m128i a = _mm_setzero_si128();
+  Walk<N>(row, prev, bytes, [&a](__m128i x, __m128i) { return a = _mm_add_epi8(x, a); });
 }
 
 template <std::size_t N>
 void AverageVector(Byte* row, const Byte* prev, std::size_t bytes) {
   const __m128i one = _mm_set1_epi8(1);
   __m128i a = _mm_setzero_si128();
-  for (std::size_t i = 0; i + N <= bytes; i += N) {
-    const __m128i b = Load<N>(prev + i);
-    // The rounded-up mean less the bit it rounded up by: (a + b) / 2 rounded down.
-    const __m128i mean = _mm_sub_epi8(_mm_avg_epu8(a, b), _mm_and_si128(_mm_xor_si128(a, b), one));
-    a = _mm_add_epi8(Load<N>(row + i), mean);
-    Store<N>(row + i, a);
-  }
+  // x + (a + b) / 2 rounded down: the rounded-up mean, less the bit it rounded up by, added in
+  // an order that keeps the chain from one pixel to the next three steps long.
+  Walk<N>(row, prev, bytes, [&a, one](__m128i x, __m128i b) {
+    return a = _mm_sub_epi8(_mm_add_epi8(_mm_avg_epu8(a, b), x), _mm_and_si128(_mm_xor_si128(a, b), one));
+  });
 }
 
 __m128i Abs16(__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v)); }
@@ -79,24 +94,23 @@ template <std::size_t N>
 void PaethVector(Byte* row, const Byte* prev, std::size_t bytes) {
   const __m128i zero = _mm_setzero_si128();
   __m128i a = zero, c = zero;
-  for (std::size_t i = 0; i + N <= bytes; i += N) {
-    const __m128i b = _mm_unpacklo_epi8(Load<N>(prev + i), zero);
+  Walk<N>(row, prev, bytes, [&a, &c, zero](__m128i x, __m128i above) {
+    const __m128i b = _mm_unpacklo_epi8(above, zero);
     const __m128i pa = _mm_sub_epi16(b, c), pb = _mm_sub_epi16(a, c);
     const __m128i pc = Abs16(_mm_add_epi16(pa, pb)), da = Abs16(pa), db = Abs16(pb);
     const __m128i least = _mm_min_epi16(_mm_min_epi16(da, db), pc);
-    const __m128i pick =
-        Select(_mm_cmpeq_epi16(da, least), a, Select(_mm_cmpeq_epi16(db, least), b, c));
-    const __m128i out = _mm_add_epi8(Load<N>(row + i), _mm_packus_epi16(pick, pick));
-    Store<N>(row + i, out);
+    const __m128i pick = Select(_mm_cmpeq_epi16(da, least), a, Select(_mm_cmpeq_epi16(db, least), b, c));
+    const __m128i out = _mm_add_epi8(x, _mm_packus_epi16(pick, pick));
     a = _mm_unpacklo_epi8(out, zero);
     c = b;
-  }
+    return out;
+  });
 }
 
 template <std::size_t N>
 bool UnfilterVector(Byte filter, Byte* row, const Byte* prev, std::size_t bytes) {
   switch (filter) {
-    case 1: SubVector<N>(row, bytes); return true;
+    case 1: SubVector<N>(row, prev, bytes); return true;
     case 3: AverageVector<N>(row, prev, bytes); return true;
     case 4: PaethVector<N>(row, prev, bytes); return true;
     default: return false;
