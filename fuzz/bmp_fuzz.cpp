@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the picture loader (BMP and PNG, told apart by their first bytes),
 // into small surfaces of every kind of layout the loader writes: palettized (indices copied, or
-// drawn through a device context), 16, 24 and 32 bits (converted). Built twice, as bmp_fuzz and
-// png_fuzz, each with its own seed corpus, so each format's mutations start from its own files. The palettized surface reads the bytes as a file through LoadFromFile, the
+// drawn through a device context), 16, 24 and 32 bits (converted). (png_fuzz starts from PNG
+// files and also sets the PNG decoders against each other.) The palettized surface reads the bytes as a file through LoadFromFile, the
 // others as memory streams. The file load runs with the debug messages on, as the system ships
 // (each refusal writes its line), halting off; the stream loads run with them off, since
 // writing the log was most of a load's cost and their lines are the same constant texts. The

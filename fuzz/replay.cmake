@@ -14,7 +14,7 @@ function(vorn_add_fuzz_replay target)
 endfunction()
 
 vorn_add_fuzz_replay(bmp_fuzz SOURCES ${VORN_ROOT}/fuzz/bmp_fuzz.cpp LIBS vorn_surfaces)
-vorn_add_fuzz_replay(png_fuzz SOURCES ${VORN_ROOT}/fuzz/bmp_fuzz.cpp LIBS vorn_surfaces)
+vorn_add_fuzz_replay(png_fuzz SOURCES ${VORN_ROOT}/fuzz/png_fuzz.cpp LIBS vorn_surfaces)
 vorn_add_fuzz_replay(map_fuzz SOURCES ${VORN_ROOT}/fuzz/map_fuzz.cpp LIBS vorn_game vorn_input_scripted)
 vorn_add_fuzz_replay(archive_fuzz SOURCES ${VORN_ROOT}/fuzz/archive_fuzz.cpp LIBS vorn_archive)
 vorn_add_fuzz_replay(byte_pair_fuzz SOURCES ${VORN_ROOT}/fuzz/byte_pair_fuzz.cpp LIBS vorn_archive)

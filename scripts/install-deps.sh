@@ -13,8 +13,8 @@ run_packages=(
   # windowed presents through memory shared with the X server, synced ones through Present
   libxcb-shm0-dev libxcb-present-dev libxcb-xfixes0-dev
   libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-dejavu-core
-  # PNG pictures
-  libspng-dev
+  # PNG pictures (libdeflate inflates the picture data of the common kinds in one call)
+  libspng-dev libdeflate-dev
   # the headless `make run`: a virtual X server and its screenshot
   xvfb xauth xdotool imagemagick x11-utils
 )

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "framework/exceptions.h"
+#include "surfaces/png_whole.h"
 
 namespace {
 
@@ -81,6 +83,71 @@ class PngRows final : public TPictureRows {
   std::int64_t decoded_ = 0, taken_ = 0;
 };
 
+// The whole-buffer decoder's stored rows in the forms PngRows hands out, pixel for pixel the
+// same: grey replicated, the palette looked up (an index beyond it black), a transparent colour
+// as alpha 0, everything else opaque.
+class InflatedRows final : public TPictureRows {
+ public:
+  enum class Form { Indices, Bgr, Bgra, Grey, GreyAlpha, Palette, KeyedRgb };
+  using Palette = std::array<std::array<BYTE, 4>, 256>;  // B G R A of each index
+
+  using Key = std::array<std::uint16_t, 3>;  // the transparent grey level or colour
+
+  InflatedRows(vorn::png::TPngWholeImage image, const TPictureWindow& window, Form form, const Palette& palette,
+               std::optional<Key> key)
+      : image_(std::move(image)), window_(window), form_(form), palette_(palette), key_(key) {
+    SrcBytes = form == Form::Indices ? 1 : form == Form::Bgr ? 3 : 4;
+    if (form != Form::Indices) row_.resize(std::size_t(window.Pixels) * std::size_t(SrcBytes));
+  }
+
+  const BYTE* Next() override {
+    for (; taken_ < window_.First; ++taken_) image_.Next();
+    const BYTE* in = image_.Next();
+    ++taken_;
+    if (!in) throw EReadError("PNG: no row left");
+    BYTE* out = row_.data();
+    const std::int64_t n = window_.Pixels;
+    switch (form_) {
+      case Form::Indices: return in;
+      case Form::Bgr:
+        for (std::int64_t i = 0; i < n; ++i, in += 3, out += 3) out[0] = in[2], out[1] = in[1], out[2] = in[0];
+        break;
+      case Form::Bgra:
+        for (std::int64_t i = 0; i < n; ++i, in += 4, out += 4)
+          out[0] = in[2], out[1] = in[1], out[2] = in[0], out[3] = in[3];
+        break;
+      case Form::Grey:
+        for (std::int64_t i = 0; i < n; ++i, out += 4)
+          out[0] = out[1] = out[2] = in[i], out[3] = key_ && in[i] == (*key_)[0] ? 0 : 0xFF;
+        break;
+      case Form::GreyAlpha:
+        for (std::int64_t i = 0; i < n; ++i, in += 2, out += 4) out[0] = out[1] = out[2] = in[0], out[3] = in[1];
+        break;
+      case Form::Palette:
+        for (std::int64_t i = 0; i < n; ++i, out += 4) std::memcpy(out, palette_[in[i]].data(), 4);
+        break;
+      case Form::KeyedRgb:
+        for (std::int64_t i = 0; i < n; ++i, in += 3, out += 4) {
+          out[0] = in[2], out[1] = in[1], out[2] = in[0];
+          out[3] = in[0] == (*key_)[0] && in[1] == (*key_)[1] && in[2] == (*key_)[2] ? 0 : 0xFF;
+        }
+        break;
+    }
+    return row_.data();
+  }
+  bool HoldsAll() override { return true; }
+
+
+ private:
+  vorn::png::TPngWholeImage image_;
+  TPictureWindow window_;
+  Form form_;
+  Palette palette_;
+  std::optional<Key> key_;  // always there for KeyedRgb
+  std::vector<BYTE> row_;
+  std::int64_t taken_ = 0;
+};
+
 }  // namespace
 
 void TPngPicture::CtxFree::operator()(spng_ctx* ctx) const { spng_ctx_free(ctx); }
@@ -107,6 +174,7 @@ TPngPicture::TPngPicture(TStream& Stream) : FCtx(spng_ctx_new(0)) {
     bytes = FHeld.data();
     size = FHeld.size();
   }
+  FFile = {static_cast<const BYTE*>(bytes), size};
   spng_set_image_limits(FCtx.get(), kPngMaxSide, kPngMaxSide);
   spng_set_chunk_limits(FCtx.get(), kPngMaxChunk, kPngMaxChunk);
   spng_ihdr ihdr{};
@@ -120,6 +188,8 @@ TPngPicture::TPngPicture(TStream& Stream) : FCtx(spng_ctx_new(0)) {
   FWidth = LONG(ihdr.width);
   FHeight = LONG(ihdr.height);
   FIndexed = ihdr.color_type == SPNG_COLOR_TYPE_INDEXED && ihdr.bit_depth == 8;
+  FColorType = ihdr.color_type;
+  FBitDepth = ihdr.bit_depth;
   FStoredBytes = ihdr.bit_depth != 8                                   ? 0
                  : ihdr.color_type == SPNG_COLOR_TYPE_TRUECOLOR       ? 3
                  : ihdr.color_type == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA ? 4
@@ -139,11 +209,49 @@ TPngPicture::TPngPicture(TStream& Stream) : FCtx(spng_ctx_new(0)) {
 
 TPngPicture::~TPngPicture() = default;
 
-std::unique_ptr<TPictureRows> TPngPicture::Rows(const TPictureWindow& Window, bool Indices) {
-  // 8-bit colour pixels are taken as stored, which spares the decoder a conversion.
+std::unique_ptr<TPictureRows> TPngPicture::WholeRows(const TPictureWindow& Window, bool Indices) {
+  using Form = InflatedRows::Form;
+  if (FInterlaced || FBitDepth != 8) return nullptr;
+  const bool keyed = FTransparency && (FColorType == SPNG_COLOR_TYPE_GRAYSCALE || FColorType == SPNG_COLOR_TYPE_TRUECOLOR);
+  const Form form = FColorType == SPNG_COLOR_TYPE_INDEXED      ? (Indices ? Form::Indices : Form::Palette)
+                    : FColorType == SPNG_COLOR_TYPE_TRUECOLOR  ? (keyed ? Form::KeyedRgb : Form::Bgr)
+                    : FColorType == SPNG_COLOR_TYPE_GRAYSCALE  ? Form::Grey
+                    : FColorType == SPNG_COLOR_TYPE_GRAYSCALE_ALPHA ? Form::GreyAlpha
+                                                                    : Form::Bgra;
+  const std::size_t channels = FColorType == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA ? 4
+                               : FColorType == SPNG_COLOR_TYPE_TRUECOLOR     ? 3
+                               : FColorType == SPNG_COLOR_TYPE_GRAYSCALE_ALPHA ? 2
+                                                                               : 1;
+  auto image = vorn::png::TPngWholeImage::Decode(FFile, std::uint32_t(FWidth), std::uint32_t(FHeight), channels);
+  if (!image) return nullptr;
+  spng_trns trns{};
+  const bool hasTrns = spng_get_trns(FCtx.get(), &trns) == 0;
+  // A level beyond 8 bits matches no grey pixel, as libspng reads it; of a colour libspng
+  // compares the low 8 bits.
+  std::optional<InflatedRows::Key> key;
+  if (keyed)
+    key = FColorType == SPNG_COLOR_TYPE_GRAYSCALE ? InflatedRows::Key{trns.gray, 0, 0}
+                                                  : InflatedRows::Key{BYTE(trns.red), BYTE(trns.green), BYTE(trns.blue)};
+  InflatedRows::Palette palette;
+  palette.fill({0, 0, 0, 0xFF});
+  spng_plte plte{};
+  if (form == Form::Palette && spng_get_plte(FCtx.get(), &plte) == 0)
+    for (std::uint32_t i = 0; i < plte.n_entries && i < 256; ++i)
+      palette[i] = {plte.entries[i].blue, plte.entries[i].green, plte.entries[i].red,
+                    BYTE(hasTrns && i < trns.n_type3_entries ? trns.type3_alpha[i] : 0xFF)};
+  return std::make_unique<InflatedRows>(std::move(*image), Window, form, palette, key);
+}
+
+std::unique_ptr<TPictureRows> TPngPicture::Rows(const TPictureWindow& Window, bool Indices, TPngDecoder Decoder) {
   const bool indices = Indices && FIndexed;
-  auto rows = std::make_unique<PngRows>(FCtx.get(), FWidth, Window, indices ? 1 : FStoredBytes ? FStoredBytes : 4,
-                                        indices || FStoredBytes, FInterlaced);
-  rows->Transparency = FTransparency && !(Indices && FIndexed);
+  auto rows = Decoder == TPngDecoder::RowByRow ? nullptr : WholeRows(Window, indices);
+  if (!rows && Decoder != TPngDecoder::Whole) rows = RowByRowRows(Window, indices);
+  if (rows) rows->Transparency = FTransparency && !indices;
   return rows;
+}
+
+std::unique_ptr<TPictureRows> TPngPicture::RowByRowRows(const TPictureWindow& Window, bool Indices) {
+  // 8-bit colour pixels are taken as stored, which spares the decoder a conversion.
+  return std::make_unique<PngRows>(FCtx.get(), FWidth, Window, Indices ? 1 : FStoredBytes ? FStoredBytes : 4,
+                                   Indices || FStoredBytes, FInterlaced);
 }
