@@ -73,7 +73,7 @@ start_game_on_wayland 640x480 1 "" 640x480
 wait_view 80 0 15
 # Keys reach weston (and through it the game) once its window has the X server's focus.
 xdotool windowfocus "$game_id" keydown Right || fail "xdotool"
-wait_view 576 0 20  # the map's east edge: 40 chips of 16 pixels, less the 64-pixel view
+wait_view 576 0 45  # the map's east edge (40 chips of 16 pixels, less the 64-pixel view): ~500 frames
 xdotool keyup Right
 end_game
 
