@@ -19,11 +19,15 @@
 #include "framework/exceptions.h"
 #include "framework/streams.h"
 #include "surfaces/gen_surface.h"
-#include "surfaces/png_picture.h"
+#include "surfaces/detail/png_picture.h"
 #include "surfaces/vorn_log.h"
 #include "tests/surfaces/surface_blt_machine.h"
 
 namespace {
+
+using vorn::TPictureWindow;
+using vorn::TPngDecoder;
+using vorn::TPngPicture;
 
 // The decoder's form and rows of the window, or the error it raised; nothing when the whole-
 // buffer decoder declines the file. Rows stop at 4 MB, which no input of libFuzzer's sizes

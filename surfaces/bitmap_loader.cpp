@@ -12,11 +12,11 @@
 #include "archive/hcarc.h"
 #include "framework/exceptions.h"
 #include "framework/last_error.h"
-#include "surfaces/bmp_decode.h"
+#include "surfaces/detail/bmp_decode.h"
 #include "surfaces/detail/bmp_format.h"
 #include "surfaces/detail/bmp_rows.h"
 #include "surfaces/gen_surface.h"
-#include "surfaces/png_picture.h"
+#include "surfaces/detail/png_picture.h"
 #include "surfaces/vorn_log.h"
 
 using namespace vorn;  // the BMP internals

@@ -1,4 +1,4 @@
-#include "surfaces/bmp_decode.h"
+#include "surfaces/detail/bmp_decode.h"
 
 #include <algorithm>
 #include <bit>
@@ -10,7 +10,7 @@
 #include "platform/pixel_buffer.h"
 #include "surfaces/detail/bmp_rows.h"
 
-using namespace vorn;  // the BMP internals
+namespace vorn {
 
 namespace {
 
@@ -224,3 +224,5 @@ std::unique_ptr<TPictureRows> MakeBmpRows(TStream& Stream, const TBmpHeader& Hea
   if (compression == kBiRle8 || compression == kBiRle4) return std::make_unique<RleRows>(Stream, Header, Table, Window);
   return std::make_unique<StoredRows>(Stream, Header, Table, Window);
 }
+
+}  // namespace vorn

@@ -1,4 +1,4 @@
-#include "surfaces/png_picture.h"
+#include "surfaces/detail/png_picture.h"
 
 #include <spng.h>
 
@@ -7,7 +7,9 @@
 #include <optional>
 
 #include "framework/exceptions.h"
-#include "surfaces/png_whole.h"
+#include "surfaces/detail/png_whole.h"
+
+namespace vorn {
 
 namespace {
 
@@ -255,3 +257,5 @@ std::unique_ptr<TPictureRows> TPngPicture::RowByRowRows(const TPictureWindow& Wi
   return std::make_unique<PngRows>(FCtx.get(), FWidth, Window, Indices ? 1 : FStoredBytes ? FStoredBytes : 4,
                                    Indices || FStoredBytes, FInterlaced);
 }
+
+}  // namespace vorn

@@ -1,4 +1,4 @@
-#include "surfaces/png_unfilter.h"
+#include "surfaces/detail/png_unfilter.h"
 
 #include <cstdlib>
 #include <cstring>

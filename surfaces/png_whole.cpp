@@ -1,11 +1,11 @@
-#include "surfaces/png_whole.h"
+#include "surfaces/detail/png_whole.h"
 
 #include <libdeflate.h>
 
 #include <cstring>
 #include <vector>
 
-#include "surfaces/png_unfilter.h"
+#include "surfaces/detail/png_unfilter.h"
 
 namespace vorn::png {
 namespace {

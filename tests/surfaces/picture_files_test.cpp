@@ -10,7 +10,7 @@
 #include "framework/last_error.h"
 #include "framework/streams.h"
 #include "surfaces/gen_surface.h"
-#include "surfaces/png_picture.h"
+#include "surfaces/detail/png_picture.h"
 #include "tests/surfaces/surface_blt_spy.h"
 
 namespace vorn::test {

@@ -15,10 +15,14 @@
 #include <vector>
 
 #include "framework/exceptions.h"
-#include "surfaces/png_picture.h"
-#include "surfaces/png_unfilter.h"
+#include "surfaces/detail/png_picture.h"
+#include "surfaces/detail/png_unfilter.h"
 
 namespace {
+
+using vorn::TPictureWindow;
+using vorn::TPngDecoder;
+using vorn::TPngPicture;
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;

@@ -19,9 +19,11 @@
 #include <vector>
 
 #include "framework/streams.h"
-#include "surfaces/bmp_decode.h"
+#include "surfaces/detail/bmp_decode.h"
 
 struct spng_ctx;
+
+namespace vorn {
 
 // Which decoder gives a picture's rows: the fastest that takes the file, or (for tests) one.
 enum class TPngDecoder { Fastest, RowByRow, Whole };
@@ -75,3 +77,5 @@ class TPngPicture {
 
 // Whether the bytes start with the PNG signature.
 bool IsPngSignature(std::span<const BYTE> Start);
+
+}  // namespace vorn

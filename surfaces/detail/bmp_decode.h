@@ -12,6 +12,8 @@
 #include "surfaces/detail/bmp_format.h"
 
 // The stored rows a load takes: Count rows from stored row First on, Pixels pixels of each.
+namespace vorn {
+
 struct TPictureWindow {
   std::int64_t First = 0;
   std::int64_t Count = 0;
@@ -41,3 +43,5 @@ class TPictureRows {
 // EReadError when the first row lies beyond what the stream can hold.
 std::unique_ptr<TPictureRows> MakeBmpRows(TStream& Stream, const vorn::TBmpHeader& Header, const vorn::TBmpColorTable& Table,
                                           const TPictureWindow& Window);
+
+}  // namespace vorn
