@@ -104,8 +104,6 @@ class KnownFill {
   const Patch* HeldPatch() const { return known_ && hasPatch_ ? &patch_ : nullptr; }
 
  private:
-  static long long Area(const RECT& r) { return (long long)r.Width() * r.Height(); }
-
   // What Drawn need not record: every rectangle while nothing is known, none (but empty ones)
   // right after a fill.
   static constexpr LONG kMin = std::numeric_limits<LONG>::min(), kMax = std::numeric_limits<LONG>::max();
