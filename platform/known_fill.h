@@ -121,12 +121,12 @@ class KnownFill {
   }
 
   void Place(const RECT& r) {
-    // The rectangle holding r goes last, where the next call for the same place looks first.
-    for (RECT& d : drawn_)
-      if (d.Contains(r)) {
-        std::swap(d, drawn_[drawn_.size() - 1]);
-        return;
-      }
+    // Already inside one: tested for every rectangle at once, with no branch for each, since
+    // drawings (a thousand sprites) land in any of them in no order a branch could learn.
+    bool inside = false;
+    for (const RECT& d : drawn_)
+      inside |= (d.Left <= r.Left) & (d.Top <= r.Top) & (r.Right <= d.Right) & (r.Bottom <= d.Bottom);
+    if (inside) return;
     if (!drawn_.full()) {
       drawn_.push_back(r);
       return;
@@ -138,11 +138,12 @@ class KnownFill {
     std::copy(drawn_.begin(), drawn_.end(), all.begin());
     all[kMaxRects] = r;
     int bestI = 0, bestJ = 1;
-    long long bestGrowth = -1;
+    // Overlapping pairs add less than nothing, and are the first to join.
+    long long bestGrowth = std::numeric_limits<long long>::max();
     for (int i = 0; i < kMaxRects + 1; ++i)
       for (int j = i + 1; j < kMaxRects + 1; ++j) {
         const long long growth = Area(all[i].United(all[j])) - Area(all[i]) - Area(all[j]);
-        if (bestGrowth < 0 || growth < bestGrowth) bestGrowth = growth, bestI = i, bestJ = j;
+        if (growth < bestGrowth) bestGrowth = growth, bestI = i, bestJ = j;
       }
     all[bestI] = all[bestI].United(all[bestJ]);
     all[bestJ] = all[kMaxRects];

@@ -3,6 +3,7 @@
 // allocates. Internal to the platform layer.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -12,8 +13,11 @@
 
 namespace vorn::plat {
 
-// A rectangle's area, exact for any edges a surface holds.
-constexpr long long Area(const RECT& r) { return r.IsEmpty() ? 0 : (long long)r.Width() * r.Height(); }
+// A rectangle's area (0 when empty), exact for any edges a surface holds; without a branch, as
+// it runs in the loops that choose rectangles to join.
+constexpr long long Area(const RECT& r) {
+  return (long long)std::max<LONG>(r.Width(), 0) * std::max<LONG>(r.Height(), 0);
+}
 
 template <std::size_t N>
 class RectSet {
