@@ -146,6 +146,15 @@ class KnownFill {
         if (growth < bestGrowth) bestGrowth = growth, bestI = i, bestJ = j;
       }
     all[bestI] = all[bestI].United(all[bestJ]);
+    // Drawings spread over most of the block (hundreds of sprites): the whole block costs less
+    // to fill and show than they cost to follow, and every later drawing is inside it.
+    long long covered = 0;
+    for (int i = 0; i < kMaxRects; ++i) covered += Area(all[i == bestJ ? kMaxRects : i]);
+    if (2 * covered >= (long long)shape_.width * shape_.height) {
+      drawn_.clear();
+      drawn_.push_back({0, 0, shape_.width, shape_.height});
+      return;
+    }
     all[bestJ] = all[kMaxRects];
     // What covers r now goes last: the joined pair if r was in it, else r itself.
     std::swap(all[bestJ == kMaxRects ? bestI : bestJ], all[kMaxRects - 1]);
