@@ -14,18 +14,14 @@ namespace vorn::plat {
 template <int Bpp>
 [[gnu::always_inline]] inline void SurfaceImpl::DrawStraight(StraightCopy c, const RECT& dstRect,
                                                              const SurfaceImpl& src, const RECT& srcRect, bool keyed) {
-  const bool small = IsSmallRow(c.width, Bpp);
-  // A source known to hold one colour outside its drawings copies less through the store.
-  if (!small && src.store_.Record().Knows(src.store_.Shape())) {
-    BltStraightRows(dstRect, src, srcRect, keyed);  // records what it drew
+  if (!IsSmallRow(c.width, Bpp)) {
+    BltStraightRows(c, dstRect, src, srcRect, keyed);  // records what it drew
     return;
   }
   // Both stores wait for nothing (BltStraight checked): the block is copied straight.
-  const StraightBlock b{store_.At<Bpp>(c.dstX, c.dstY), store_.Shape().pitch, src.store_.At<Bpp>(c.srcX, c.srcY),
-                        src.store_.Shape().pitch, c.width, c.height};
-  const blit_detail::KeyRange* key = keyed && src.srcKeysAny_ ? &src.srcKeyTest_ : nullptr;
-  if (small) BlitSmall<Bpp>(b, key);
-  else BlitBlock(Bpp, b, key);
+  BlitSmall<Bpp>({store_.At<Bpp>(c.dstX, c.dstY), store_.Shape().pitch, src.store_.At<Bpp>(c.srcX, c.srcY),
+                  src.store_.Shape().pitch, c.width, c.height},
+                 keyed && src.srcKeysAny_ ? &src.srcKeyTest_ : nullptr);
   store_.DrewStraight(RECT{c.dstX, c.dstY, c.dstX + c.width, c.dstY + c.height});
 }
 

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <limits>
 #include <span>
 #include <utility>
@@ -116,20 +117,26 @@ class KnownFill {
     const RECT r{left, top, right, bottom};
     if (r.IsEmpty()) return;
     if (hasPatch_ && !r.Intersected(patch_.area).IsEmpty()) hasPatch_ = false;
-    Place(r);
-    cover_ = hasPatch_ ? kNothing : drawn_[drawn_.size() - 1];
+    // The rectangle now holding r is where the next drawing looks first (a blit repeated at
+    // one place stays one test).
+    const RECT& holding = drawn_[Place(r)];
+    cover_ = hasPatch_ ? kNothing : holding;
   }
 
-  void Place(const RECT& r) {
+  // Records r; returns the index of the rectangle that holds it.
+  std::size_t Place(const RECT& r) {
     // Already inside one: tested for every rectangle at once, with no branch for each, since
     // drawings (a thousand sprites) land in any of them in no order a branch could learn.
-    bool inside = false;
-    for (const RECT& d : drawn_)
-      inside |= (d.Left <= r.Left) & (d.Top <= r.Top) & (r.Right <= d.Right) & (r.Bottom <= d.Bottom);
-    if (inside) return;
+    std::size_t inside = drawn_.size();
+    for (std::size_t i = 0; i < drawn_.size(); ++i) {
+      const RECT& d = drawn_[i];
+      const bool in = (d.Left <= r.Left) & (d.Top <= r.Top) & (r.Right <= d.Right) & (r.Bottom <= d.Bottom);
+      inside = in ? i : inside;
+    }
+    if (inside < drawn_.size()) return inside;
     if (!drawn_.full()) {
       drawn_.push_back(r);
-      return;
+      return drawn_.size() - 1;
     }
     // Out of room: the two rectangles (the new one among them) whose surrounding rectangle
     // adds the least area become that one. It still covers every changed pixel, and drawings
@@ -153,12 +160,13 @@ class KnownFill {
     if (2 * covered >= (long long)shape_.width * shape_.height) {
       drawn_.clear();
       drawn_.push_back({0, 0, shape_.width, shape_.height});
-      return;
+      return 0;
     }
     all[bestJ] = all[kMaxRects];
     // What covers r now goes last: the joined pair if r was in it, else r itself.
     std::swap(all[bestJ == kMaxRects ? bestI : bestJ], all[kMaxRects - 1]);
     drawn_.assign(all.begin(), all.begin() + kMaxRects);
+    return kMaxRects - 1;
   }
 
   bool known_ = false;
