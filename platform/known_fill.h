@@ -79,7 +79,7 @@ class KnownFill {
   }
 
   // Pixels inside r may have changed. Called on every blit, so the common cases (nothing
-  // known, or r inside the last rectangle recorded) are one rectangle test.
+  // known, or r inside the rectangle that held the last drawing) are one rectangle test.
   [[gnu::always_inline]] void Drawn(const RECT& r) {
     if (r.Left >= cover_.Left && r.Top >= cover_.Top && r.Right <= cover_.Right && r.Bottom <= cover_.Bottom) return;
     Add(r.Left, r.Top, r.Right, r.Bottom);
