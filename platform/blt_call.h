@@ -15,7 +15,7 @@ template <int Bpp>
 [[gnu::always_inline]] inline void SurfaceImpl::DrawStraight(StraightCopy c, const RECT& dstRect,
                                                              const SurfaceImpl& src, const RECT& srcRect, bool keyed) {
   if (!IsSmallRow(c.width, Bpp)) {
-    BltStraightRows(dstRect, src, srcRect, keyed);  // records what it drew
+    BltStraightRows(c, dstRect, src, srcRect, keyed);  // records what it drew
     return;
   }
   // Both stores wait for nothing (BltStraight checked): the block is copied straight.

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <limits>
 #include <span>
 #include <utility>
@@ -78,7 +79,7 @@ class KnownFill {
   }
 
   // Pixels inside r may have changed. Called on every blit, so the common cases (nothing
-  // known, or r inside the last rectangle recorded) are one rectangle test.
+  // known, or r inside the rectangle that held the last drawing) are one rectangle test.
   [[gnu::always_inline]] void Drawn(const RECT& r) {
     if (r.Left >= cover_.Left && r.Top >= cover_.Top && r.Right <= cover_.Right && r.Bottom <= cover_.Bottom) return;
     Add(r.Left, r.Top, r.Right, r.Bottom);
@@ -104,8 +105,6 @@ class KnownFill {
   const Patch* HeldPatch() const { return known_ && hasPatch_ ? &patch_ : nullptr; }
 
  private:
-  static long long Area(const RECT& r) { return (long long)r.Width() * r.Height(); }
-
   // What Drawn need not record: every rectangle while nothing is known, none (but empty ones)
   // right after a fill.
   static constexpr LONG kMin = std::numeric_limits<LONG>::min(), kMax = std::numeric_limits<LONG>::max();
@@ -118,20 +117,26 @@ class KnownFill {
     const RECT r{left, top, right, bottom};
     if (r.IsEmpty()) return;
     if (hasPatch_ && !r.Intersected(patch_.area).IsEmpty()) hasPatch_ = false;
-    Place(r);
-    cover_ = hasPatch_ ? kNothing : drawn_[drawn_.size() - 1];
+    // The rectangle now holding r is where the next drawing looks first (a blit repeated at
+    // one place stays one test).
+    const RECT& holding = drawn_[Place(r)];
+    cover_ = hasPatch_ ? kNothing : holding;
   }
 
-  void Place(const RECT& r) {
-    // The rectangle holding r goes last, where the next call for the same place looks first.
-    for (RECT& d : drawn_)
-      if (d.Contains(r)) {
-        std::swap(d, drawn_[drawn_.size() - 1]);
-        return;
-      }
+  // Records r; returns the index of the rectangle that holds it.
+  std::size_t Place(const RECT& r) {
+    // Already inside one: tested for every rectangle at once, with no branch for each, since
+    // drawings (a thousand sprites) land in any of them in no order a branch could learn.
+    std::size_t inside = drawn_.size();
+    for (std::size_t i = 0; i < drawn_.size(); ++i) {
+      const RECT& d = drawn_[i];
+      const bool in = (d.Left <= r.Left) & (d.Top <= r.Top) & (r.Right <= d.Right) & (r.Bottom <= d.Bottom);
+      inside = in ? i : inside;
+    }
+    if (inside < drawn_.size()) return inside;
     if (!drawn_.full()) {
       drawn_.push_back(r);
-      return;
+      return drawn_.size() - 1;
     }
     // Out of room: the two rectangles (the new one among them) whose surrounding rectangle
     // adds the least area become that one. It still covers every changed pixel, and drawings
@@ -140,17 +145,28 @@ class KnownFill {
     std::copy(drawn_.begin(), drawn_.end(), all.begin());
     all[kMaxRects] = r;
     int bestI = 0, bestJ = 1;
-    long long bestGrowth = -1;
+    // Overlapping pairs add less than nothing, and are the first to join.
+    long long bestGrowth = std::numeric_limits<long long>::max();
     for (int i = 0; i < kMaxRects + 1; ++i)
       for (int j = i + 1; j < kMaxRects + 1; ++j) {
         const long long growth = Area(all[i].United(all[j])) - Area(all[i]) - Area(all[j]);
-        if (bestGrowth < 0 || growth < bestGrowth) bestGrowth = growth, bestI = i, bestJ = j;
+        if (growth < bestGrowth) bestGrowth = growth, bestI = i, bestJ = j;
       }
     all[bestI] = all[bestI].United(all[bestJ]);
+    // Drawings spread over most of the block (hundreds of sprites): the whole block costs less
+    // to fill and show than they cost to follow, and every later drawing is inside it.
+    long long covered = 0;
+    for (int i = 0; i < kMaxRects; ++i) covered += Area(all[i == bestJ ? kMaxRects : i]);
+    if (2 * covered >= (long long)shape_.width * shape_.height) {
+      drawn_.clear();
+      drawn_.push_back({0, 0, shape_.width, shape_.height});
+      return 0;
+    }
     all[bestJ] = all[kMaxRects];
     // What covers r now goes last: the joined pair if r was in it, else r itself.
     std::swap(all[bestJ == kMaxRects ? bestI : bestJ], all[kMaxRects - 1]);
     drawn_.assign(all.begin(), all.begin() + kMaxRects);
+    return kMaxRects - 1;
   }
 
   bool known_ = false;

@@ -191,8 +191,9 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
   };
   template <int Bpp>
   void DrawStraight(StraightCopy c, const RECT& dstRect, const SurfaceImpl& src, const RECT& srcRect, bool keyed);
-  // BltStraight's blits whose rows are too long to copy in place, through the store's blit.
-  void BltStraightRows(const RECT& dstRect, const SurfaceImpl& src, const RECT& srcRect, bool keyed);
+  // BltStraight's blits whose rows are too long to copy in place: straight to the row kernels,
+  // or, from a source whose record is known, through the store's blit, which copies less.
+  void BltStraightRows(StraightCopy c, const RECT& dstRect, const SurfaceImpl& src, const RECT& srcRect, bool keyed);
   // Neither lost, locked, in a device context, waiting to be zeroed or filled, nor showing a
   // kept frame.
   bool AtRest() const { return layout_ && !lost_ && !Busy() && !store_.Waiting() && !shown_.pending; }

@@ -36,7 +36,18 @@ HWND SurfaceImpl::ShowingWindow() const {
 
 bool SurfaceImpl::ShownInWindow() const { return !(device_->adapter->FullScreen() && device_->exclusive); }
 
-void SurfaceImpl::BltStraightRows(const RECT& dstRect, const SurfaceImpl& src, const RECT& srcRect, bool keyed) {
+void SurfaceImpl::BltStraightRows(StraightCopy c, const RECT& dstRect, const SurfaceImpl& src, const RECT& srcRect,
+                                  bool keyed) {
+  if (!src.store_.Record().Knows(src.store_.Shape())) {
+    // Both stores wait for nothing (BltStraight checked): the block is copied straight.
+    const int bpp = bytesPerPixel_;
+    BlitBlock(bpp,
+              {store_.At<1>(c.dstX * bpp, c.dstY), store_.Shape().pitch, src.store_.At<1>(c.srcX * bpp, c.srcY),
+               src.store_.Shape().pitch, c.width, c.height},
+              keyed && src.srcKeysAny_ ? &src.srcKeyTest_ : nullptr);
+    store_.DrewStraight(dstRect);
+    return;
+  }
   BlitParams p;
   p.src = srcRect;
   p.dst = dstRect;

@@ -76,6 +76,10 @@ void SurfaceImpl::PresentFrame(const KnownFill& fill) {
         if (!samePatch || !patch->area.Contains(r)) add(r);
       if (samePatch) std::for_each(f->HeldPatch()->drawn.begin(), f->HeldPatch()->drawn.end(), add);
     }
+    // The records often overlap one another (frame after frame draws the same): the backend
+    // compares each named pixel with the window's, so each is named once where that costs no
+    // more area.
+    rects.Coalesce();
     changes.since = shown_.lastPresent;
     changes.rects = rects;
   }

@@ -86,6 +86,16 @@ void Blit(const PixelBuffer& dst, const PixelBuffer& src, const BlitParams& p) {
   Lookup(t.byIsa[int(t.best)], src.layout, dst.layout, p)(dst, src, p);
 }
 
+void BlitBlock(int bpp, const blit_detail::StraightBlock& b, const blit_detail::KeyRange* key) {
+  assert(bpp >= 1 && bpp <= 4);
+  if (key) {
+    const Tables& t = GetTables();
+    t.byIsa[int(t.best)].keyBlocks[std::size_t(bpp - 1)](b, *key);
+    return;
+  }
+  for (blit_detail::BlockRows r(b); r.More(); r.Next()) std::memcpy(r.Dst(), r.Src(), std::size_t(b.width) * std::size_t(bpp));
+}
+
 void Fill(const PixelBuffer& dst, const RECT& rect, DWORD rawColor) {
   assert(Inside(rect, dst.width, dst.height));
   const Tables& t = GetTables();

@@ -69,6 +69,15 @@ constexpr std::optional<BYTE> WidenConstantAlpha(DWORD value, DWORD bitDepth) {
 // do not overlap. Pixels are converted when the layouts differ.
 void Blit(const PixelBuffer& dst, const PixelBuffer& src, const BlitParams& params);
 
+namespace blit_detail {
+struct StraightBlock;
+struct KeyRange;
+}  // namespace blit_detail
+// Copies an unscaled block between buffers of one layout, of pixels of bpp bytes, through the
+// row kernels of the best instruction set; with a key, source pixels it covers leave the
+// destination as it is. What Blit draws for the same copy, without working out its geometry.
+void BlitBlock(int bpp, const blit_detail::StraightBlock& b, const blit_detail::KeyRange* key);
+
 // Fills rect (inside the buffer) with a raw pixel value of the buffer's own layout.
 void Fill(const PixelBuffer& dst, const RECT& rect, DWORD rawColor);
 

@@ -102,6 +102,26 @@ class Rows {
   LONG left_;
 };
 
+// The rows of a StraightBlock, with the interface of Rows: Src() points at the block's pixel.
+class BlockRows {
+ public:
+  explicit BlockRows(const StraightBlock& b) : dst_(b.dst), src_(b.src), b_(b), left_(b.height) {}
+  bool More() const { return left_ > 0; }
+  BYTE* Dst() const { return dst_; }
+  const BYTE* Src() const { return src_; }
+  void Next() {
+    dst_ += b_.dstPitch;
+    src_ += b_.srcPitch;
+    --left_;
+  }
+
+ private:
+  BYTE* dst_;
+  const BYTE* src_;
+  const StraightBlock& b_;
+  LONG left_;
+};
+
 // The written part of the destination, or nothing to do.
 inline bool Written(const BlitParams& p, RECT& c) {
   c = ClipToDestination(p);

@@ -58,6 +58,11 @@ void KeyBlit(const PixelBuffer& dst, const PixelBuffer& src, const BlitParams& p
   for (Rows r(dst, src, p, c); r.More(); r.Next()) KeyRowPortable<Bpp>(r.Dst(), r.Src() + offset, c.Width(), key);
 }
 
+template <int Bpp>
+void KeyBlock(const StraightBlock& b, const KeyRange& key) {
+  for (BlockRows r(b); r.More(); r.Next()) KeyRowPortable<Bpp>(r.Dst(), r.Src(), b.width, key);
+}
+
 template <int Bpp, bool Keyed>
 void MappedBlit(const PixelBuffer& dst, const PixelBuffer& src, const BlitParams& p) {
   RECT c;
@@ -97,6 +102,7 @@ void AddForPixelSize(RoutineTable& t) {
   t.SetSameLayout(Bpp, false, true, MappedBlit<Bpp, false>);
   t.SetSameLayout(Bpp, true, true, MappedBlit<Bpp, true>);
   t.SetFill(Bpp, FillBlit<Bpp>);
+  t.keyBlocks[Bpp - 1] = KeyBlock<Bpp>;
 }
 
 }  // namespace

@@ -11,12 +11,18 @@
 
 namespace vorn::plat::blit_detail {
 
+using KeyBlockRoutine = void (*)(const StraightBlock& block, const KeyRange& key);
+
 struct RoutineTable {
   // Indexed by source layout, destination layout, keyed, mapped columns.
   std::array<BlitRoutine, kPixelLayoutCount * kPixelLayoutCount * 4> blits{};
   std::array<FillRoutine, kPixelLayoutCount> fills{};
   // Blends, indexed by source layout, destination layout, mapped columns, by pixel alpha.
   std::array<BlitRoutine, kPixelLayoutCount * kPixelLayoutCount * 4> blends{};
+
+  // Keyed straight blocks of pixels of 1 to 4 bytes (index bytes - 1): the unscaled keyed
+  // blits' rows without their geometry.
+  std::array<KeyBlockRoutine, 4> keyBlocks{};
 
   static constexpr int Index(PixelLayout src, PixelLayout dst, bool keyed, bool mapped) {
     return ((int(src) * kPixelLayoutCount + int(dst)) * 2 + int(keyed)) * 2 + int(mapped);

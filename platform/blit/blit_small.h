@@ -1,7 +1,8 @@
-// Blits too small to repay choosing a routine: an unscaled, unmirrored copy between buffers of
-// the same layout whose rows are shorter than a vector register, drawn a pixel at a time where
-// the caller stands. A one-pixel blit then costs its checks, not a routine's set-up. It draws
-// exactly what the table's routine for the same blit draws. Nothing here allocates.
+// Blits that need no geometry: an unscaled, unmirrored copy between buffers of the same layout.
+// Rows shorter than a vector register are drawn a pixel at a time where the caller stands, so
+// that a one-pixel blit costs its checks, not a routine's set-up; longer ones go straight to
+// the row kernels. Both draw exactly what the table's routine for the same blit draws.
+// Nothing here allocates.
 #pragma once
 
 #include <cstddef>
@@ -11,15 +12,7 @@
 
 namespace vorn::plat {
 
-// A block of pixels to copy: its first pixel in both buffers, their pitches and its size.
-struct StraightBlock {
-  BYTE* dst;
-  std::ptrdiff_t dstPitch;
-  const BYTE* src;
-  std::ptrdiff_t srcPitch;
-  LONG width;
-  LONG height;
-};
+using blit_detail::StraightBlock;
 
 // Whether rows of width pixels are short enough for BlitSmall (shorter than an SSE2 vector,
 // which is where the vector routines, too, go a pixel at a time).

@@ -82,24 +82,32 @@ inline void FillRowVector(BYTE* d, std::ptrdiff_t bytes, typename Vec::Reg v) {
   if (p < end) Vec::Store(end - kV, v);  // overlaps, on the same pixel phase
 }
 
-template <template <int> class Vec, int Bpp>
-void KeyBlitVector(const PixelBuffer& dst, const PixelBuffer& src, const BlitParams& p) {
-  RECT c;
-  if (!Written(p, c)) return;
-  const KeyRange key = MakeKey(p, src.layout);
-  const std::ptrdiff_t offset = StraightSourceOffset(p, c, Bpp);
-  const LONG n = c.Width();
+// Keyed rows of n pixels, each starting `offset` bytes into its source row.
+template <template <int> class Vec, int Bpp, class RowWalk>
+[[gnu::always_inline]] inline void KeyRowsVector(RowWalk r, std::ptrdiff_t offset, LONG n, const KeyRange& key) {
   // Rows shorter than a vector need no key registers: small blits pay only for their pixels.
   if (std::ptrdiff_t(n) * Bpp < Vec<Bpp>::kVectorBytes) {
-    for (Rows r(dst, src, p, c); r.More(); r.Next()) Vec<Bpp>::ShortKeyRow(r.Dst(), r.Src() + offset, n, key);
+    for (; r.More(); r.Next()) Vec<Bpp>::ShortKeyRow(r.Dst(), r.Src() + offset, n, key);
     return;
   }
   const Vec<Bpp> vec(key);
-  for (Rows r(dst, src, p, c); r.More(); r.Next()) {
+  for (; r.More(); r.Next()) {
     BYTE* d = r.Dst();
     const BYTE* s = r.Src() + offset;
     KeyRowVector(d, s, std::ptrdiff_t(n) * Bpp, vec, [&] { Vec<Bpp>::ShortKeyRow(d, s, n, key); });
   }
+}
+
+template <template <int> class Vec, int Bpp>
+void KeyBlitVector(const PixelBuffer& dst, const PixelBuffer& src, const BlitParams& p) {
+  RECT c;
+  if (!Written(p, c)) return;
+  KeyRowsVector<Vec, Bpp>(Rows(dst, src, p, c), StraightSourceOffset(p, c, Bpp), c.Width(), MakeKey(p, src.layout));
+}
+
+template <template <int> class Vec, int Bpp>
+void KeyBlockVector(const StraightBlock& b, const KeyRange& key) {
+  KeyRowsVector<Vec, Bpp>(BlockRows(b), 0, b.width, key);
 }
 
 // Stretched or mirrored blits: exact 2x enlargements in vectors; the rest of each row, and
@@ -142,6 +150,7 @@ void FillVector(const PixelBuffer& dst, const RECT& rect, DWORD raw) {
 template <template <int> class Vec, int Bpp>
 void AddVectorRoutinesFor(RoutineTable& t) {
   t.SetSameLayout(Bpp, true, false, KeyBlitVector<Vec, Bpp>);
+  t.keyBlocks[Bpp - 1] = KeyBlockVector<Vec, Bpp>;
   t.SetSameLayout(Bpp, false, true, MappedBlitVector<Vec, Bpp, false>);
   t.SetSameLayout(Bpp, true, true, MappedBlitVector<Vec, Bpp, true>);
   t.SetFill(Bpp, FillVector<Vec, Bpp>);

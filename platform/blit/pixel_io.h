@@ -3,6 +3,7 @@
 // compiler turns into one plain move.
 #pragma once
 
+#include <cstddef>
 #include <cstring>
 
 #include "platform/blit/blit.h"
@@ -44,6 +45,16 @@ inline void StorePixel(BYTE* p, DWORD v) {
     std::memcpy(p, &v, 4);
   }
 }
+
+// A block of pixels to copy between buffers of one layout: its first pixel in both buffers, their pitches and its size.
+struct StraightBlock {
+  BYTE* dst;
+  std::ptrdiff_t dstPitch;
+  const BYTE* src;
+  std::ptrdiff_t srcPitch;
+  LONG width;
+  LONG height;
+};
 
 // A source colour key as the fast routines test it: one unsigned compare per pixel,
 // (raw & mask) - low <= span, which wraps below low.
