@@ -12,6 +12,7 @@
 #include "framework/window_api.h"
 #include "platform/sdl/sdl_backend.h"
 #include "tests/log_reader.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -19,8 +20,7 @@ class Texture3DExampleTest : public ::testing::Test {
  protected:
   Texture3DExampleTest() : previousDir_(std::filesystem::current_path()) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::temp_directory_path() / (std::string("texture3d-") + info->name());
-    std::filesystem::remove_all(dir_);
+    dir_ = vorn::test::MakeTempDir(std::string("texture3d-") + info->name());
     std::filesystem::create_directories(dir_ / "data");
     std::filesystem::copy_file(std::filesystem::path(VORN_DATA_DIR) / "char01.bmp", dir_ / "data" / "char01.bmp");
     std::filesystem::current_path(dir_);
