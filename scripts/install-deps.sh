@@ -29,8 +29,9 @@ test_packages=(
   clang libclang-rt-14-dev
   # the scaling test sets the desktop's Xft.dpi with xrdb
   x11-xserver-utils
-  # the Wayland test runs the game under weston, nested in the virtual X server
-  weston
+  # the Wayland test runs the game under weston, nested in the virtual X server; SDL's Wayland
+  # window surface draws through Mesa's OpenGL
+  weston libgl1-mesa-dri libegl-mesa0
   # the documentation test runs Doxygen over the public headers and fails on an undocumented name
   doxygen
 )
