@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "bench/bench_summary.h"
-#include "platform/blit/blit.h"
+#include "platform/blit/detail/blit.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "framework/application.h"
 #include "framework/canvas.h"
 #include "framework/streams.h"
-#include "platform/gdi/font_system.h"
+#include "platform/gdi/detail/font_system.h"
 
 namespace {
 

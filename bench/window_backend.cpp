@@ -5,9 +5,9 @@
 #include <array>
 #include <utility>
 
-#include "platform/blit/blit.h"
+#include "platform/blit/detail/blit.h"
 #include "platform/dderr.h"
-#include "platform/sdl/scaled_present.h"
+#include "platform/sdl/detail/scaled_present.h"
 
 namespace bench {
 

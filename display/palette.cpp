@@ -1,8 +1,8 @@
 // The display's palette: the entries it keeps, the palette object of 8-bit desktops, and
 // pushing the entries to the screen.
 #include "display/vorn.h"
+#include "platform/gdi/detail/surface_dc.h"
 #include "platform/gdi/gdi.h"
-#include "platform/gdi/surface_dc.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <stdexcept>
 
-#include "platform/gdi/utf8.h"
+#include "platform/gdi/detail/utf8.h"
 
 namespace {
 

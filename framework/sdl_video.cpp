@@ -15,8 +15,8 @@
 #include "framework/window_api.h"
 #include "framework/window_scale.h"
 #include "framework/window_system.h"
-#include "platform/info_context.h"
-#include "platform/sdl/window_scale.h"
+#include "platform/detail/info_context.h"
+#include "platform/sdl/detail/window_scale.h"
 
 TScreen vorn::Screen;
 
@@ -85,8 +85,9 @@ namespace {
 // full-screen mode may differ from what SDL shows, which can be the desktop with the picture
 // scaled), else SDL's.
 SIZE CurrentScreenSize() {
-  if (const HDC display = CreateICA("DISPLAY", nullptr, nullptr, nullptr))
-    return SIZE{GetDeviceCaps(display, HORZRES), GetDeviceCaps(display, VERTRES)};
+  namespace plat = vorn::plat;
+  if (const HDC display = plat::CreateICA("DISPLAY", nullptr, nullptr, nullptr))
+    return SIZE{plat::GetDeviceCaps(display, plat::HORZRES), plat::GetDeviceCaps(display, plat::VERTRES)};
   vorn::ws::EnsureVideo();
   SDL_DisplayMode mode{};
   if (SDL_GetCurrentDisplayMode(0, &mode) != 0) throw Exception(std::string("No display: ") + SDL_GetError());

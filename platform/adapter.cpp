@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/detail/objects.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/objects.h"
 
 namespace vorn::plat {
 

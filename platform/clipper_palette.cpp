@@ -1,8 +1,8 @@
 // Clippers (bound to a window) and 256-entry palettes.
 #include <algorithm>
 
-#include "platform/gdi/system_palette.h"
-#include "platform/objects.h"
+#include "platform/detail/objects.h"
+#include "platform/gdi/detail/system_palette.h"
 
 namespace vorn::plat {
 

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "platform/d3d.h"
-#include "platform/objects.h"
+#include "platform/detail/objects.h"
 
 namespace vorn::plat {
 

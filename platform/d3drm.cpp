@@ -2,7 +2,7 @@
 // frame, and frames. They keep the objects they were made from alive.
 #include "platform/d3drm.h"
 
-#include "platform/objects.h"
+#include "platform/detail/objects.h"
 
 namespace vorn::plat {
 

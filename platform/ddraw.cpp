@@ -3,7 +3,7 @@
 #include <thread>
 
 #include "platform/d3d.h"
-#include "platform/objects.h"
+#include "platform/detail/objects.h"
 
 namespace vorn::plat {
 

@@ -1,4 +1,4 @@
-#include "platform/info_context.h"
+#include "platform/detail/info_context.h"
 
 #include <strings.h>
 
@@ -12,12 +12,12 @@ HDC DisplayContext() { return reinterpret_cast<HDC>(&displayContext); }
 
 bool vorn::plat::IsInformationContext(HDC dc) { return dc && dc == DisplayContext(); }
 
-HDC CreateICA(const char* driver, const char*, const char*, const void*) {
+HDC vorn::plat::CreateICA(const char* driver, const char*, const char*, const void*) {
   if (!driver || strcasecmp(driver, "DISPLAY") != 0 || !vorn::plat::CurrentAdapter()) return nullptr;
   return DisplayContext();
 }
 
-int GetDeviceCaps(HDC dc, int index) {
+int vorn::plat::GetDeviceCaps(HDC dc, int index) {
   const auto adapter = vorn::plat::CurrentAdapter();
   if (!vorn::plat::IsInformationContext(dc) || !adapter) return 0;
   const vorn::plat::DisplayMode& mode = adapter->CurrentMode();

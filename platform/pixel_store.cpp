@@ -1,11 +1,11 @@
 // The drawings of a pixel store and the work their record spares. Nothing here allocates.
-#include "platform/pixel_store.h"
+#include "platform/detail/pixel_store.h"
 
 #include <algorithm>
 #include <cstring>
 #include <functional>
 
-#include "platform/blit/pixel_io.h"
+#include "platform/blit/detail/pixel_io.h"
 
 namespace vorn::plat {
 

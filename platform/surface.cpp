@@ -2,9 +2,9 @@
 // clippers, palettes and the lost state. Blits and flips are in surface_blt.cpp.
 #include <algorithm>
 
-#include "platform/gdi/surface_dc.h"
-#include "platform/gdi/system_palette.h"
-#include "platform/objects.h"
+#include "platform/detail/objects.h"
+#include "platform/gdi/detail/surface_dc.h"
+#include "platform/gdi/detail/system_palette.h"
 
 namespace vorn::plat {
 

@@ -3,9 +3,9 @@
 #include <optional>
 #include <utility>
 
-#include "platform/blit/blit.h"
-#include "platform/blt_call.h"
-#include "platform/objects.h"
+#include "platform/blit/detail/blit.h"
+#include "platform/detail/blt_call.h"
+#include "platform/detail/objects.h"
 
 namespace vorn::plat {
 

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <utility>
 
-#include "platform/objects.h"
+#include "platform/detail/objects.h"
 
 namespace vorn::plat {
 

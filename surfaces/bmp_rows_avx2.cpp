@@ -7,7 +7,7 @@
 
 // Every header the vector routines use comes before the target region, so what they define
 // stays compiled for the baseline.
-#include "platform/blit/isa.h"
+#include "platform/blit/detail/isa.h"
 #include "surfaces/detail/bmp_rows_fixed.h"
 
 #if defined(__x86_64__) || defined(__i386__)

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "platform/blt_call.h"
+#include "platform/detail/blt_call.h"
 #include "surfaces/gen_surface.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "surfaces/vorn_display.h"
 
-#include "platform/info_context.h"
+#include "platform/detail/info_context.h"
 #include "surfaces/gen_surface.h"
 
 TVornDisplay::TVornDisplay(TComponent* AOwner) : TComponent(AOwner) {}
@@ -10,5 +10,6 @@ TVornDisplay::~TVornDisplay() = default;
 
 std::int32_t TVornDisplay::GetDesktopBitDepth() const {
   // The display's information context is shared and needs no deleting.
-  return GetDeviceCaps(CreateICA("Display", nullptr, nullptr, nullptr), BITSPIXEL);
+  namespace plat = vorn::plat;
+  return plat::GetDeviceCaps(plat::CreateICA("Display", nullptr, nullptr, nullptr), plat::BITSPIXEL);
 }

@@ -1,12 +1,12 @@
 // Blit and Fill: pick the routine for the layouts and flags from the table of the best
 // instruction set the machine runs. The tables are built once, on first use.
-#include "platform/blit/blit.h"
+#include "platform/blit/detail/blit.h"
 
 #include <cassert>
 
-#include "platform/blit/blit_drive.h"
-#include "platform/blit/isa.h"
-#include "platform/blit/blit_routines.h"
+#include "platform/blit/detail/blit_drive.h"
+#include "platform/blit/detail/isa.h"
+#include "platform/blit/detail/blit_routines.h"
 
 namespace vorn::plat {
 namespace {

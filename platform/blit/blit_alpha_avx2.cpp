@@ -6,11 +6,11 @@
 
 #include <cstddef>
 
-#include "platform/blit/isa.h"
-#include "platform/blit/blit_alpha.h"
+#include "platform/blit/detail/isa.h"
+#include "platform/blit/detail/blit_alpha.h"
 
 VORN_ISA_BEGIN("avx2")
-#include "platform/blit/blit_alpha_vector.h"
+#include "platform/blit/detail/blit_alpha_vector.h"
 
 namespace vorn::plat::blit_detail {
 namespace {

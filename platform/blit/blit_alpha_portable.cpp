@@ -1,7 +1,7 @@
 // Blends in plain C++ between every pair of RGB layouts, a pixel at a time: straight, stretched
 // and mirrored, keyed or not, by constant or pixel alpha. Palettized sources and destinations
 // are left to the generic routine.
-#include "platform/blit/blit_alpha.h"
+#include "platform/blit/detail/blit_alpha.h"
 
 namespace vorn::plat::blit_detail {
 namespace {

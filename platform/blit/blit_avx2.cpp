@@ -10,12 +10,12 @@
 #include <cstring>
 #include <type_traits>
 
-#include "platform/blit/isa.h"
-#include "platform/blit/blit_drive.h"
-#include "platform/blit/blit_routines.h"
+#include "platform/blit/detail/isa.h"
+#include "platform/blit/detail/blit_drive.h"
+#include "platform/blit/detail/blit_routines.h"
 
 VORN_ISA_BEGIN("avx2")
-#include "platform/blit/blit_vector_routines.h"
+#include "platform/blit/detail/blit_vector_routines.h"
 
 namespace vorn::plat::blit_detail {
 namespace {

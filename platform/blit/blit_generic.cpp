@@ -5,8 +5,8 @@
 #include <cassert>
 #include <cstdint>
 
-#include "platform/blit/blit.h"
-#include "platform/blit/pixel_io.h"
+#include "platform/blit/detail/blit.h"
+#include "platform/blit/detail/pixel_io.h"
 
 namespace vorn::plat {
 namespace {

@@ -3,8 +3,8 @@
 // rule and then copies through that table, instead of converting every pixel.
 #include <array>
 
-#include "platform/blit/blit_drive.h"
-#include "platform/blit/blit_routines.h"
+#include "platform/blit/detail/blit_drive.h"
+#include "platform/blit/detail/blit_routines.h"
 
 namespace vorn::plat::blit_detail {
 namespace {

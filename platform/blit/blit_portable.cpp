@@ -3,8 +3,8 @@
 // pixel size.
 #include <cstring>
 
-#include "platform/blit/blit_drive.h"
-#include "platform/blit/blit_routines.h"
+#include "platform/blit/detail/blit_drive.h"
+#include "platform/blit/detail/blit_routines.h"
 
 namespace vorn::plat::blit_detail {
 

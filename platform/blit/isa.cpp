@@ -1,4 +1,4 @@
-#include "platform/blit/isa.h"
+#include "platform/blit/detail/isa.h"
 
 namespace vorn::plat {
 

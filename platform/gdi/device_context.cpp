@@ -1,12 +1,12 @@
 // Context creation and destruction, object selection and the text-colour state.
-#include "platform/gdi/device_context.h"
+#include "platform/gdi/detail/device_context.h"
 
 #include <memory>
 #include <utility>
 #include <unordered_map>
 #include <vector>
 
-#include "platform/gdi/surface_dc.h"
+#include "platform/gdi/detail/surface_dc.h"
 
 using namespace vorn::plat::gdi;
 

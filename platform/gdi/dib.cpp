@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/gdi/device_context.h"
+#include "platform/gdi/detail/device_context.h"
 
 using namespace vorn::plat::gdi;
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/gdi/device_context.h"
+#include "platform/gdi/detail/device_context.h"
 
 using namespace vorn::plat::gdi;
 

@@ -1,4 +1,4 @@
-#include "platform/gdi/font_system.h"
+#include "platform/gdi/detail/font_system.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>

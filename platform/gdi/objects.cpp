@@ -1,5 +1,5 @@
 // Creation, lookup and deletion of drawing objects, and the stock objects.
-#include "platform/gdi/objects.h"
+#include "platform/gdi/detail/objects.h"
 
 #include <algorithm>
 #include <array>

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/gdi/device_context.h"
-#include "platform/gdi/system_palette.h"
+#include "platform/gdi/detail/device_context.h"
+#include "platform/gdi/detail/system_palette.h"
 
 using namespace vorn::plat::gdi;
 

@@ -1,8 +1,8 @@
-#include "platform/gdi/pixel_target.h"
+#include "platform/gdi/detail/pixel_target.h"
 
 #include <algorithm>
 
-#include "platform/gdi/system_palette.h"
+#include "platform/gdi/detail/system_palette.h"
 
 namespace vorn::plat::gdi {
 

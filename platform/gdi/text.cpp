@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/gdi/device_context.h"
-#include "platform/gdi/font_system.h"
-#include "platform/gdi/utf8.h"
+#include "platform/gdi/detail/device_context.h"
+#include "platform/gdi/detail/font_system.h"
+#include "platform/gdi/detail/utf8.h"
 
 using namespace vorn::plat::gdi;
 

@@ -1,11 +1,11 @@
 // See scaled_present.h.
-#include "platform/sdl/scaled_present.h"
+#include "platform/sdl/detail/scaled_present.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
-#include "platform/blit/blit.h"
+#include "platform/blit/detail/blit.h"
 
 namespace vorn::plat::sdl {
 

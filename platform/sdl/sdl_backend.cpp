@@ -10,9 +10,9 @@
 #include <utility>
 
 #include "platform/dderr.h"
-#include "platform/sdl/scaled_present.h"
-#include "platform/sdl/window_scale.h"
-#include "platform/sdl/x11_presenter.h"
+#include "platform/sdl/detail/scaled_present.h"
+#include "platform/sdl/detail/window_scale.h"
+#include "platform/sdl/detail/x11_presenter.h"
 
 namespace vorn::plat::sdl {
 

@@ -1,6 +1,6 @@
 // See x11_presenter.h. The connection is XCB's rather than Xlib's: Xlib's error handler is one
 // for the whole process (the framework's), while XCB hands this connection's errors to it alone.
-#include "platform/sdl/x11_presenter.h"
+#include "platform/sdl/detail/x11_presenter.h"
 
 #include <poll.h>
 #include <sys/ipc.h>

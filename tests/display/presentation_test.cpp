@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "framework/window_api.h"
+#include "platform/gdi/detail/system_palette.h"
 #include "platform/gdi/gdi.h"
-#include "platform/gdi/system_palette.h"
 #include "tests/display/display_fixture.h"
 
 namespace vorn::test {

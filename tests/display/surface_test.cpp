@@ -4,8 +4,8 @@
 
 #include <memory>
 
+#include "platform/gdi/detail/system_palette.h"
 #include "platform/gdi/gdi.h"
-#include "platform/gdi/system_palette.h"
 #include "tests/display/display_fixture.h"
 
 namespace vorn::test {

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/sdl/detail/x11_presenter.h"
 #include "platform/sdl/sdl_backend.h"
-#include "platform/sdl/x11_presenter.h"
 #include "tests/e2e/within_5s.h"
 
 // Last: Xlib's macros (None, Bool, Status, ...) must not meet our headers.

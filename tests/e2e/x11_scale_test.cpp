@@ -13,8 +13,8 @@
 #include "framework/window_scale.h"
 #include "framework/window_system.h"
 #include "platform/adapter.h"
+#include "platform/sdl/detail/x11_presenter.h"
 #include "platform/sdl/sdl_backend.h"
-#include "platform/sdl/x11_presenter.h"
 #include "tests/e2e/within_5s.h"
 
 // Last: Xlib's macros (None, Bool, Status, ...) must not meet our headers.

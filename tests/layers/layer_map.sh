@@ -25,11 +25,11 @@ declare -A may_use=(
 # use them. Everything else a folder does not install (its detail/ headers among them) is its own.
 declare -A shared=(
   # One instruction-set scoping and CPU probe for the blitter and the BMP rows.
-  [platform/blit/isa.h]="surfaces"
+  [platform/blit/detail/isa.h]="surfaces"
   # The display's information context (screen size and depth without a surface).
-  [platform/info_context.h]="surfaces framework"
+  [platform/detail/info_context.h]="surfaces framework"
   # UTF-8 decoding of the device contexts, reused for CP932 text.
-  [platform/gdi/utf8.h]="framework"
+  [platform/gdi/detail/utf8.h]="framework"
   # What the display component asks of the window system: its calls, the screen-saver flag and
   # the window scale.
   [framework/window_api.h]="display"
@@ -44,12 +44,12 @@ declare -A shared=(
 # so the list stays what is left.
 allowed=(
   # Surfaces' blit call reaches into the platform surface.
-  "surfaces/surface_blt.cpp -> platform/blt_call.h"
+  "surfaces/surface_blt.cpp -> platform/detail/blt_call.h"
   # The palette paths take the surface's device context apart.
-  "display/palette.cpp -> platform/gdi/surface_dc.h"
+  "display/palette.cpp -> platform/gdi/detail/surface_dc.h"
   # The framework's SDL video and events use the SDL backend's window scale.
-  "framework/sdl_video.cpp -> platform/sdl/window_scale.h"
-  "framework/sdl_events.cpp -> platform/sdl/window_scale.h"
+  "framework/sdl_video.cpp -> platform/sdl/detail/window_scale.h"
+  "framework/sdl_events.cpp -> platform/sdl/detail/window_scale.h"
 )
 
 declare -A public=()

@@ -16,7 +16,7 @@ bash "$check" "$copy" >/dev/null || { echo "the untouched copy fails the check";
 
 printf '\n#include "display/vorn.h"\n' >>"$copy/surfaces/vorn_log.cpp"
 printf '\n#include "surfaces/detail/bmp_format.h"\n' >>"$copy/display/drivers.cpp"
-printf '\n#include "platform/objects.h"\n' >>"$copy/input/vnidex.cpp"
+printf '\n#include "framework/window_api.h"\n' >>"$copy/input/vnidex.cpp"
 set +e
 out=$(bash "$check" "$copy")
 status=$?
@@ -24,7 +24,7 @@ set -e
 expect=(
   "surfaces/vorn_log.cpp:$(wc -l <"$copy/surfaces/vorn_log.cpp"): surfaces/ may not include display/"
   "display/drivers.cpp:$(wc -l <"$copy/display/drivers.cpp"): surfaces/detail/bmp_format.h is internal to surfaces/ (detail/)"
-  "input/vnidex.cpp:$(wc -l <"$copy/input/vnidex.cpp"): platform/objects.h is internal to platform/ (not installed)"
+  "input/vnidex.cpp:$(wc -l <"$copy/input/vnidex.cpp"): framework/window_api.h is internal to framework/ (not installed)"
 )
 fail=0
 ((status != 0)) || { echo "the check passed with planted offences"; fail=1; }

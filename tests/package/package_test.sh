@@ -24,7 +24,7 @@ check_run() {
 
 cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" || { cat "$work/install.log"; fail "install"; }
 [ -f "$work/prefix/include/vorn/vorn.h" ] || fail "the umbrella header is not installed"
-[ ! -e "$work/prefix/include/vorn/platform/blit/blit_routines.h" ] || fail "an internal header is installed"
+[ ! -e "$work/prefix/include/vorn/platform/blit/detail/blit_routines.h" ] || fail "an internal header is installed"
 
 export PKG_CONFIG_PATH="$work/prefix/lib/pkgconfig"
 flags="$(pkg-config --cflags --libs vorn)" || fail "pkg-config vorn"

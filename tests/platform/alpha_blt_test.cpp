@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/blit/blit.h"
+#include "platform/blit/detail/blit.h"
 #include "tests/platform/platform_fixture.h"
 
 namespace vorn::plat::test {

@@ -2,7 +2,7 @@
 // full-screen flip chain, capabilities, vertical blank, fault injection and the display's
 // information context.
 #include "platform/d3d.h"
-#include "platform/info_context.h"
+#include "platform/detail/info_context.h"
 #include "tests/platform/platform_fixture.h"
 
 namespace vorn::plat::test {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/rect_set.h"
+#include "platform/detail/rect_set.h"
 
 namespace vorn::plat {
 namespace {

@@ -7,11 +7,11 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/gdi/system_palette.h"
-#include "platform/info_context.h"
-#include "platform/sdl/scaled_present.h"
+#include "platform/detail/info_context.h"
+#include "platform/gdi/detail/system_palette.h"
+#include "platform/sdl/detail/scaled_present.h"
+#include "platform/sdl/detail/window_scale.h"
 #include "platform/sdl/sdl_backend.h"
-#include "platform/sdl/window_scale.h"
 #include "tests/platform/platform_fixture.h"
 
 namespace vorn::plat::test {

@@ -6,8 +6,8 @@
 #include <random>
 #include <vector>
 
-#include "platform/blit/blit.h"
-#include "platform/blt_call.h"
+#include "platform/blit/detail/blit.h"
+#include "platform/detail/blt_call.h"
 #include "tests/platform/platform_fixture.h"
 #include "tests/support/allocation_counter.h"
 

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/blit/blit_drive.h"
+#include "platform/blit/detail/blit_drive.h"
 #include "tests/platform/blit/blit_cases.h"
 
 namespace vorn::plat {

@@ -3,7 +3,7 @@
 // shorter and longer than the vectors, odd pitches and starts, keyed and not.
 #include <gtest/gtest.h>
 
-#include "platform/blit/blit_small.h"
+#include "platform/blit/detail/blit_small.h"
 #include "tests/platform/blit/blit_cases.h"
 
 namespace vorn::plat {

@@ -9,8 +9,8 @@
 #include <random>
 #include <vector>
 
-#include "platform/blit/blit.h"
-#include "platform/blit/pixel_io.h"
+#include "platform/blit/detail/blit.h"
+#include "platform/blit/detail/pixel_io.h"
 
 namespace vorn::plat::test {
 

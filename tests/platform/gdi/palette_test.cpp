@@ -4,8 +4,8 @@
 #include <array>
 #include <vector>
 
-#include "platform/gdi/surface_dc.h"
-#include "platform/gdi/system_palette.h"
+#include "platform/gdi/detail/surface_dc.h"
+#include "platform/gdi/detail/system_palette.h"
 #include "tests/platform/gdi/test_surface.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/gdi/system_palette.h"
+#include "platform/gdi/detail/system_palette.h"
 #include "tests/platform/gdi/test_surface.h"
 
 namespace {

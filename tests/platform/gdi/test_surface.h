@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/gdi/detail/surface_dc.h"
 #include "platform/gdi/gdi.h"
-#include "platform/gdi/surface_dc.h"
 
 namespace vorn::plat::gditest {
 

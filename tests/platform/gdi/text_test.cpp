@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gdi/font_system.h"
+#include "platform/gdi/detail/font_system.h"
 #include "tests/platform/gdi/test_surface.h"
 
 namespace {

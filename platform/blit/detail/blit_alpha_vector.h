@@ -23,7 +23,7 @@
 
 #include <cstddef>
 
-#include "platform/blit/blit_alpha.h"
+#include "platform/blit/detail/blit_alpha.h"
 
 namespace vorn::plat::blit_detail {
 

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "platform/adapter.h"
-#include "platform/blit/blit.h"
-#include "platform/blit/pixel_io.h"
+#include "platform/blit/detail/blit.h"
+#include "platform/blit/detail/pixel_io.h"
 #include "platform/ddraw.h"
-#include "platform/known_fill.h"
-#include "platform/pixel_store.h"
+#include "platform/detail/known_fill.h"
+#include "platform/detail/pixel_store.h"
 
 namespace vorn::plat {
 

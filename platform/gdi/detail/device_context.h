@@ -2,8 +2,8 @@
 // it is followed, so a destroyed context is refused instead of read.
 #pragma once
 
-#include "platform/gdi/objects.h"
-#include "platform/gdi/pixel_target.h"
+#include "platform/gdi/detail/objects.h"
+#include "platform/gdi/detail/pixel_target.h"
 
 struct HDC__ {
   explicit HDC__(const vorn::plat::PixelBuffer& buffer, bool display);

@@ -7,9 +7,9 @@
 
 #include <cstddef>
 
-#include "platform/blit/blit_drive.h"
-#include "platform/blit/blit_routines.h"
-#include "platform/blit/pixel_io.h"
+#include "platform/blit/detail/blit_drive.h"
+#include "platform/blit/detail/blit_routines.h"
+#include "platform/blit/detail/pixel_io.h"
 
 namespace vorn::plat::blit_detail {
 

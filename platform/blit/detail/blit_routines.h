@@ -6,8 +6,8 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/blit/blit.h"
-#include "platform/blit/pixel_io.h"
+#include "platform/blit/detail/blit.h"
+#include "platform/blit/detail/pixel_io.h"
 
 namespace vorn::plat::blit_detail {
 

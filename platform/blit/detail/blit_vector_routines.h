@@ -16,8 +16,8 @@
 #include <cstring>
 #include <type_traits>
 
-#include "platform/blit/blit_drive.h"
-#include "platform/blit/blit_routines.h"
+#include "platform/blit/detail/blit_drive.h"
+#include "platform/blit/detail/blit_routines.h"
 
 namespace vorn::plat::blit_detail {
 

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/blit/pixel_io.h"
+#include "platform/blit/detail/pixel_io.h"
 
 namespace vorn::plat {
 

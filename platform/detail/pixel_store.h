@@ -9,8 +9,8 @@
 #include <cstddef>
 #include <span>
 
-#include "platform/blit/blit.h"
-#include "platform/known_fill.h"
+#include "platform/blit/detail/blit.h"
+#include "platform/detail/known_fill.h"
 #include "platform/pixel_buffer.h"
 
 namespace vorn::plat {

@@ -22,7 +22,7 @@
 #include <span>
 #include <utility>
 
-#include "platform/rect_set.h"
+#include "platform/detail/rect_set.h"
 
 namespace vorn::plat {
 

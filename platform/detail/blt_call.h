@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/blit/blit_small.h"
-#include "platform/objects.h"
+#include "platform/blit/detail/blit_small.h"
+#include "platform/detail/objects.h"
 
 namespace vorn::plat {
 

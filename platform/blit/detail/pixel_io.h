@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "platform/blit/blit.h"
+#include "platform/blit/detail/blit.h"
 #include "platform/pixel_buffer.h"
 
 namespace vorn::plat::blit_detail {
