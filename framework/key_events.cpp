@@ -17,6 +17,7 @@
 
 #include "framework/messages.h"
 #include "framework/wndproc.h"
+#include "platform/gdi/detail/utf8.h"
 
 namespace vorn::ws {
 namespace {
@@ -109,24 +110,6 @@ void PostText(HWND hwnd, TPostedText text, LPARAM kind) {
   PostMessageA(hwnd, WM_IME_COMPOSITION, id, kind);
 }
 
-// The code points of UTF-8 text; a malformed sequence is one U+FFFD.
-template <class F>
-void ForEachCodePoint(std::string_view text, F f) {
-  for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
-    char32_t c = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
-    bool ok = length != 0 && i + std::size_t(length) <= text.size();
-    for (int k = 1; ok && k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + std::size_t(k)]);
-      ok = (next >> 6) == 2;
-      c = (c << 6) | (next & 0x3F);
-    }
-    f(ok ? c : char32_t{0xFFFD});
-    i += ok ? std::size_t(length) : 1;
-  }
-}
-
 void PostKey(HWND hwnd, const SDL_KeyboardEvent& e) {
   const WORD vk = VirtualKey(e.keysym);
   if (vk == 0) return;
@@ -154,7 +137,9 @@ int Watch(void* userdata, SDL_Event* e) {
     case SDL_TEXTINPUT:
       if (mine(e->text.windowID)) {
         PostText(hwnd, {e->text.text}, GCS_RESULTSTR);
-        ForEachCodePoint(e->text.text, [hwnd](char32_t c) { PostMessageA(hwnd, WM_CHAR, c, 1); });
+        // One WM_CHAR per character; a malformed byte is one U+FFFD, as text drawing reads it.
+        for (std::string_view rest = e->text.text; !rest.empty();)
+          PostMessageA(hwnd, WM_CHAR, plat::gdi::NextCodePoint(rest), 1);
       }
       break;
     case SDL_TEXTEDITING:
