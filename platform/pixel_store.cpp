@@ -159,8 +159,7 @@ void PixelStore::FillWhole(DWORD color) {
 }
 
 void PixelStore::FillPart(const RECT& clip, DWORD color, const PALETTEENTRY* palette) {
-  RectSet<KnownFill::kMaxRects> covered;
-  TakeDeferredInside(clip, {}, covered);
+  DropDeferred([&](const RECT& d) { return clip.Contains(d); });  // filled over whole below
   Fill(ToDraw(clip, palette), clip, color);
   fill_.Drawn(clip);
 }

@@ -20,6 +20,7 @@
 #include "platform/ddraw.h"
 #include "platform/gdi/gdi.h"
 #include "tests/platform/literal_backend.h"
+#include "tests/platform/offscreen.h"
 
 namespace vorn::plat::test {
 
@@ -253,11 +254,7 @@ class GameDisplay {
   }
 
  private:
-  static DDSURFACEDESC2 Desc() {
-    DDSURFACEDESC2 d{};
-    d.dwSize = kSizeDDSURFACEDESC2;
-    return d;
-  }
+  static DDSURFACEDESC2 Desc() { return EmptyDesc(); }
   static RECT Bounds(IDirectDrawSurface7* s) {
     DDSURFACEDESC2 d = Desc();
     EXPECT_EQ(s->GetSurfaceDesc(&d), DD_OK);
@@ -267,16 +264,7 @@ class GameDisplay {
   RECT Part(IDirectDrawSurface7* s) const {
     return s == primary_.Get() && showing_ == Showing::Window ? kGameClient : Bounds(s);
   }
-  ComPtr<IDirectDrawSurface7> Offscreen(DWORD width, DWORD height) {
-    DDSURFACEDESC2 d = Desc();
-    d.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-    d.dwWidth = width;
-    d.dwHeight = height;
-    d.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
-    ComPtr<IDirectDrawSurface7> surface;
-    EXPECT_EQ(dd_->CreateSurface(&d, surface.Put(), nullptr), DD_OK);
-    return surface;
-  }
+  ComPtr<IDirectDrawSurface7> Offscreen(DWORD width, DWORD height) { return SystemOffscreen(dd_.Get(), width, height); }
   static void Fill(IDirectDrawSurface7* s, RECT* r, DWORD color) {
     DDBLTFX fx{};
     fx.dwSize = kSizeDDBLTFX;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/gdi/gdi.h"
+#include "tests/platform/offscreen.h"
 #include "tests/platform/platform_fixture.h"
 
 namespace vorn::plat::test {
@@ -89,22 +90,9 @@ class PresentChangesTest : public ::testing::Test {
     sheet_ = Offscreen(16, 16);
   }
 
-  ComPtr<IDirectDrawSurface7> Offscreen(DWORD width, DWORD height) {
-    DDSURFACEDESC2 d = Desc();
-    d.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-    d.dwWidth = width;
-    d.dwHeight = height;
-    d.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
-    ComPtr<IDirectDrawSurface7> surface;
-    EXPECT_EQ(dd_->CreateSurface(&d, surface.Put(), nullptr), DD_OK);
-    return surface;
-  }
+  ComPtr<IDirectDrawSurface7> Offscreen(DWORD width, DWORD height) { return SystemOffscreen(dd_.Get(), width, height); }
 
-  static DDSURFACEDESC2 Desc() {
-    DDSURFACEDESC2 d{};
-    d.dwSize = kSizeDDSURFACEDESC2;
-    return d;
-  }
+  static DDSURFACEDESC2 Desc() { return EmptyDesc(); }
   static void Fill(IDirectDrawSurface7* s, RECT* r, DWORD color) {
     DDBLTFX fx{};
     fx.dwSize = kSizeDDBLTFX;
