@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include <libdeflate.h>
+
 #include "framework/exceptions.h"
 #include "framework/streams.h"
 #include "surfaces/gen_surface.h"
@@ -65,22 +67,13 @@ void CompareDecoders(TMemoryStream& stream) {
     }
 }
 
-std::uint32_t Crc32(const std::uint8_t* p, std::size_t n) {
-  std::uint32_t crc = 0xFFFFFFFF;
-  for (std::size_t i = 0; i < n; ++i) {
-    crc ^= p[i];
-    for (int k = 0; k < 8; ++k) crc = crc >> 1 ^ (0xEDB88320 & (0 - (crc & 1)));
-  }
-  return ~crc;
-}
-
 // The chunks after the signature, as far as their lengths hold, with the checksums they should have.
 std::vector<std::uint8_t> WithRightChecksums(const std::uint8_t* data, std::size_t size) {
   std::vector<std::uint8_t> png(data, data + size);
   for (std::size_t at = 8; at + 12 <= size;) {
     const std::uint32_t length = std::uint32_t(png[at]) << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3];
     if (length > size - at - 12) break;
-    const std::uint32_t crc = Crc32(&png[at + 4], 4 + std::size_t(length));
+    const std::uint32_t crc = libdeflate_crc32(0, &png[at + 4], 4 + std::size_t(length));
     for (int i = 0; i < 4; ++i) png[at + 8 + length + std::size_t(i)] = std::uint8_t(crc >> (24 - 8 * i));
     at += 12 + std::size_t(length);
   }

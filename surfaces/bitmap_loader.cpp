@@ -350,13 +350,21 @@ bool VornPictureSize(TStream& Stream, std::int32_t& Width, std::int32_t& Height)
 std::unique_ptr<TVornSurface> TVornSurface::FromFile(TVornDisplay* AOwner, const std::string& FileName,
                                                      DWORD AColorKey) {
   DetailedLog(FileName + " をサーフェスに読み込みます");
-  const auto stream = OpenPictureFile(FileName);
-  if (!stream) return nullptr;
-  auto surface = SurfaceFor(AOwner, *stream, FileSource(FileName), AColorKey);
+  const auto file = OpenPictureFile(FileName);
+  if (!file) return nullptr;
+  // Read once into memory, as an archive entry is: the size and then the picture are read from
+  // there, and a PNG is decoded where it lies rather than read whole twice.
+  TMemoryStream stream;
+  try {
+    stream.LoadFromStream(*file);
+  } catch (const Exception&) {
+    stream.Clear();  // an unreadable file holds no picture whose size can be read
+  }
+  auto surface = SurfaceFor(AOwner, stream, FileSource(FileName), AColorKey);
   if (!surface) return nullptr;
   surface->FFileName = FileName;
   surface->FFromArchive = false;
-  surface->LoadPicture(*stream, FileSource(FileName));
+  surface->LoadPicture(stream, FileSource(FileName));
   return surface;
 }
 

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <libdeflate.h>
+
 #include "framework/exceptions.h"
 #include "surfaces/detail/png_picture.h"
 #include "surfaces/detail/png_unfilter.h"
@@ -31,21 +33,12 @@ void Put32(Bytes& out, std::uint32_t v) {
   for (int shift = 24; shift >= 0; shift -= 8) out.push_back(std::uint8_t(v >> shift));
 }
 
-std::uint32_t Crc32(const std::uint8_t* p, std::size_t n) {
-  std::uint32_t crc = 0xFFFFFFFF;
-  for (std::size_t i = 0; i < n; ++i) {
-    crc ^= p[i];
-    for (int k = 0; k < 8; ++k) crc = crc >> 1 ^ (0xEDB88320 & (0 - (crc & 1)));
-  }
-  return ~crc;
-}
-
 void Chunk(Bytes& png, const char* type, const Bytes& body) {
   Put32(png, std::uint32_t(body.size()));
   const std::size_t start = png.size();
   png.insert(png.end(), type, type + 4);
   png.insert(png.end(), body.begin(), body.end());
-  Put32(png, Crc32(png.data() + start, png.size() - start));
+  Put32(png, libdeflate_crc32(0, png.data() + start, png.size() - start));
 }
 
 // A zlib stream of stored blocks, with its checksum.
