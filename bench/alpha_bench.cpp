@@ -27,12 +27,15 @@
 #include <vector>
 
 #include "bench/bench_summary.h"
+#include "bench/pixel_compare.h"
 #include "platform/adapter.h"
 #include "platform/ddraw.h"
 #include "platform/headless/headless_backend.h"
 
 namespace {
 
+using bench::MakeSurface;
+using bench::Surface;
 using vorn::plat::PixelLayout;
 
 constexpr int kSprites = 1000, kSize = 32, kFrames = 8, kWidth = 640, kHeight = 480;
@@ -49,17 +52,6 @@ constexpr Format kFormats[] = {{"XRGB8888", SDL_PIXELFORMAT_XRGB8888, PixelLayou
 [[noreturn]] void Fail(const char* what, const char* why) {
   std::fprintf(stderr, "%s: %s\n", what, why);
   std::exit(1);
-}
-
-struct SurfaceDeleter {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
-
-Surface MakeSurface(Uint32 format, int w, int h) {
-  Surface s(SDL_CreateRGBSurfaceWithFormat(0, w, h, SDL_BITSPERPIXEL(format), format));
-  if (!s) Fail("SDL_CreateRGBSurfaceWithFormat", SDL_GetError());
-  return s;
 }
 
 // The sprite sheet: kFrames balls side by side, ARGB8888, straight alpha.

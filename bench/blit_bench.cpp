@@ -21,12 +21,14 @@
 #include <vector>
 
 #include "bench/bench_summary.h"
+#include "bench/pixel_compare.h"
 #include "platform/blit/detail/blit.h"
 
 namespace {
 
 using bench::Comparison;
 using bench::Register;
+using bench::Surface;
 using vorn::plat::PixelLayout;
 
 struct Format {
@@ -38,19 +40,7 @@ struct Format {
 constexpr Format kFormats[] = {{"RGB565", SDL_PIXELFORMAT_RGB565, PixelLayout::RGB565},
                                {"XRGB8888", SDL_PIXELFORMAT_XRGB8888, PixelLayout::XRGB8888}};
 
-struct SurfaceDeleter {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
-
-Surface MakeSurface(const Format& f, int w, int h) {
-  Surface s(SDL_CreateRGBSurfaceWithFormat(0, w, h, SDL_BITSPERPIXEL(f.sdlFormat), f.sdlFormat));
-  if (!s) {
-    std::fprintf(stderr, "SDL_CreateRGBSurfaceWithFormat: %s\n", SDL_GetError());
-    std::exit(1);
-  }
-  return s;
-}
+Surface MakeSurface(const Format& f, int w, int h) { return bench::MakeSurface(f.sdlFormat, w, h); }
 
 vorn::plat::PixelBuffer View(const Surface& s, PixelLayout layout) {
   return {static_cast<BYTE*>(s->pixels), s->pitch, s->w, s->h, layout, nullptr};

@@ -31,6 +31,11 @@ Surface Check(SDL_Surface* s, const char* what) {
   return Surface(s);
 }
 
+Surface MakeSurface(Uint32 format, int w, int h) {
+  return Check(SDL_CreateRGBSurfaceWithFormat(0, w, h, SDL_BITSPERPIXEL(format), format),
+               "SDL_CreateRGBSurfaceWithFormat");
+}
+
 long CountDifferences(const BYTE* ours, LONG pitch, const SDL_Surface* theirs, const RECT& area) {
   const int bpp = theirs->format->BytesPerPixel;
   long differing = 0;

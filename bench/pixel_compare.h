@@ -18,6 +18,8 @@ using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 // The surface, or the program ends saying what failed to make it.
 Surface Check(SDL_Surface* s, const char* what);
+// A new w x h surface of an SDL pixel format, or the program ends saying why.
+Surface MakeSurface(Uint32 format, int w, int h);
 
 // Pixels of `area` that differ between ours (`ours` is the area's first pixel, rows `pitch`
 // bytes apart) and the same area of an SDL surface of the same depth.

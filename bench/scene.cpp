@@ -128,9 +128,7 @@ Scene::~Scene() {
 
 TVorn& Scene::Vorn() const { return *form->Vorn1; }
 
-Surface Scene::MakeSdl(int w, int h) const {
-  return Check(SDL_CreateRGBSurfaceWithFormat(0, w, h, SDL_BITSPERPIXEL(f.sdlFormat), f.sdlFormat), "surface");
-}
+Surface Scene::MakeSdl(int w, int h) const { return MakeSurface(f.sdlFormat, w, h); }
 
 // --- Ours.
 

@@ -17,6 +17,9 @@
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
+
+#include "platform/backend.h"
+
 // Last: Xlib's macros (None, Bool, Status, ...) must not meet our headers. Only for the name of
 // SDL's display.
 #include <X11/Xlib.h>
@@ -28,8 +31,6 @@ namespace {
 // How long a present waits for the server to read the one before: many frames. A server that
 // takes longer is stuck; the picture is then written anyway, and may show torn.
 constexpr std::chrono::milliseconds kMostWait{250};
-// The most rectangles one present names (the backend's presents name no more).
-constexpr std::size_t kMostRects = 32;
 
 // XCB's replies and events are the caller's to free.
 struct Free {
@@ -281,7 +282,7 @@ void X11Presenter::Show(std::span<const RECT> rects, bool synced) {
   if (synced && s.present && s.pixmap) {
     // One present of the pixmap updating only these rectangles, at the next vertical blank
     // (target 0, no divisor: the next one, however late the frame is).
-    std::array<xcb_rectangle_t, kMostRects> boxes;
+    std::array<xcb_rectangle_t, PresentChanges::kMostRects> boxes;  // a present names no more
     std::size_t n = 0;
     for (std::size_t i = 0; i <= last && n < boxes.size(); ++i) {
       const RECT r = rects[i].Intersected(bounds);
