@@ -183,32 +183,32 @@ void SetClientSize(HWND hwnd, int width, int height) {
   if (left != x || top != y) SDL_SetWindowPosition(w, left, top);
 }
 
-}  // namespace vorn::ws
-
-int TScreen::Width() const { return CurrentScreenSize().cx; }
-int TScreen::Height() const { return CurrentScreenSize().cy; }
-
 bool GetScreenSaverActive() {
-  vorn::ws::EnsureVideo();
+  EnsureVideo();
   return SDL_IsScreenSaverEnabled() == SDL_TRUE;
 }
 
 void SetScreenSaverActive(bool active) {
-  vorn::ws::EnsureVideo();
+  EnsureVideo();
   if (active)
     SDL_EnableScreenSaver();
   else
     SDL_DisableScreenSaver();
 }
 
+}  // namespace vorn::ws
+
+int TScreen::Width() const { return CurrentScreenSize().cx; }
+int TScreen::Height() const { return CurrentScreenSize().cy; }
+
 BOOL SystemParametersInfoA(UINT uiAction, UINT uiParam, void* pvParam, UINT) {
   switch (uiAction) {
     case SPI_GETSCREENSAVEACTIVE:
       if (!pvParam) return FALSE;
-      *static_cast<BOOL*>(pvParam) = GetScreenSaverActive() ? TRUE : FALSE;
+      *static_cast<BOOL*>(pvParam) = vorn::ws::GetScreenSaverActive() ? TRUE : FALSE;
       return TRUE;
     case SPI_SETSCREENSAVEACTIVE:
-      SetScreenSaverActive(uiParam != 0);
+      vorn::ws::SetScreenSaverActive(uiParam != 0);
       return TRUE;
     default:
       return FALSE;

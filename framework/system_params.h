@@ -16,6 +16,8 @@ inline constexpr UINT SPIF_SENDWININICHANGE = 0x0002;
 // Returns TRUE on success; FALSE for other actions or a missing pvParam.
 BOOL SystemParametersInfoA(UINT uiAction, UINT uiParam, void* pvParam, UINT fWinIni);
 
+namespace vorn::ws {
 // The same flag as a function pair.
 bool GetScreenSaverActive();
 void SetScreenSaverActive(bool active);
+}  // namespace vorn::ws

@@ -200,7 +200,7 @@ TEST_F(StartUpTest, AFailedStepIsTheLastErrorInEnglishWhateverTheLog) {
 }
 
 TEST_F(StartUpTest, ReleaseBeforeStartUpWritesAndReleasesNothingAndTheScreenSaverComesBack) {
-  SetScreenSaverActive(true);
+  vorn::ws::SetScreenSaverActive(true);
   vorn::Switches.DetailedLog = true;
   auto* form = new TForm(nullptr);  // no creation notification: the display never starts
   form->SetDesigning(false);
@@ -208,13 +208,13 @@ TEST_F(StartUpTest, ReleaseBeforeStartUpWritesAndReleasesNothingAndTheScreenSave
   EXPECT_EQ(LogMessages(), Cp932({"Enumerated DDraw Driver ... Primary Display Driver (display)"}));
   EXPECT_TRUE(form->OnCreate.Assigned());
   EXPECT_TRUE(form->OnPaint.Assigned());
-  EXPECT_TRUE(GetScreenSaverActive());  // only Loaded applies DisableScreenSaver
+  EXPECT_TRUE(vorn::ws::GetScreenSaverActive());  // only Loaded applies DisableScreenSaver
   vorn->Loaded();
-  EXPECT_FALSE(GetScreenSaverActive());
+  EXPECT_FALSE(vorn::ws::GetScreenSaverActive());
   vorn->ReleaseAll();
   form->Free();
   EXPECT_EQ(LogMessages().size(), 1u);
-  EXPECT_TRUE(GetScreenSaverActive());
+  EXPECT_TRUE(vorn::ws::GetScreenSaverActive());
 }
 
 TEST_F(StartUpTest, DestructionFiresOnDestroyBeforeReleasingAndPutsTheWindowProcedureBack) {
@@ -256,7 +256,7 @@ TEST_F(StartUpTest, CreateValuesAndEveryPublishedPropertyFromADescription) {
   EXPECT_TRUE(vorn::Switches.HaltOnError && vorn::Switches.DebugMessage && !vorn::Switches.DetailedLog);
   form->Free();
 
-  SetScreenSaverActive(false);
+  vorn::ws::SetScreenSaverActive(false);
   form = new TDisplayTestForm(nullptr);
   ReadRootComponent(*form, R"(object DisplayTestForm: TDisplayTestForm
   object Vorn1: TVorn
@@ -288,7 +288,7 @@ end
   EXPECT_EQ(v.BackColor, 4660u);
   EXPECT_FALSE(v.AutoDisplayModeInitialize);
   EXPECT_FALSE(v.DisableScreenSaver());
-  EXPECT_TRUE(GetScreenSaverActive());  // applied when read and again when loaded
+  EXPECT_TRUE(vorn::ws::GetScreenSaverActive());  // applied when read and again when loaded
   EXPECT_TRUE(v.Use3D);
   EXPECT_EQ(v.D3DOptions, (TD3DOptions{DontUseHAL, MakeStencilBuffer}));
   EXPECT_FALSE(v.VsyncAtWindowed);

@@ -15,7 +15,7 @@ TEST(System, ScreenSaverFlagReadsBackWhatWasSet) {
     BOOL now = -1;
     SystemParametersInfoA(SPI_GETSCREENSAVEACTIVE, 0, &now, 0);
     EXPECT_EQ(now, want);
-    EXPECT_EQ(GetScreenSaverActive(), want == TRUE);
+    EXPECT_EQ(vorn::ws::GetScreenSaverActive(), want == TRUE);
   }
   EXPECT_FALSE(SystemParametersInfoA(SPI_GETSCREENSAVEACTIVE, 0, nullptr, 0));
   EXPECT_FALSE(SystemParametersInfoA(0x1234, 0, &saved, 0));
