@@ -64,16 +64,26 @@ bool SurfaceImpl::ShownInWindow() const { return !(device_->adapter->FullScreen(
 }
 
 template <int Bpp>
-[[gnu::always_inline]] inline void SurfaceImpl::DrawStraight(const RECT& dstRect, const SurfaceImpl& src,
-                                                             const RECT& srcRect, bool keyed) {
+[[gnu::always_inline]] inline void SurfaceImpl::DrawSmall(const RECT& dstRect, const SurfaceImpl& src,
+                                                          const RECT& srcRect, bool keyed) {
   // Both stores wait for nothing (IsStraight checked): the block is copied straight.
-  const StraightBlock block{store_.At<Bpp>(dstRect.Left, dstRect.Top), store_.Shape().pitch,
-                            src.store_.At<Bpp>(srcRect.Left, srcRect.Top), src.store_.Shape().pitch,
-                            dstRect.Width(), dstRect.Height()};
-  const blit_detail::KeyRange* key = keyed && src.srcKeysAny_ ? &src.srcKeyTest_ : nullptr;
-  if (IsSmallRow(block.width, Bpp)) BlitSmall<Bpp>(block, key);
-  else BlitBlock(Bpp, block, key);
+  BlitSmall<Bpp>({store_.At<Bpp>(dstRect.Left, dstRect.Top), store_.Shape().pitch,
+                  src.store_.At<Bpp>(srcRect.Left, srcRect.Top), src.store_.Shape().pitch, dstRect.Width(),
+                  dstRect.Height()},
+                 keyed && src.srcKeysAny_ ? &src.srcKeyTest_ : nullptr);
   store_.DrewStraight(dstRect);
+}
+
+[[gnu::noinline]] HRESULT SurfaceImpl::DrawRows(const RECT& dstRect, const SurfaceImpl& src, const RECT& srcRect,
+                                                bool keyed) {
+  const int bpp = bytesPerPixel_;
+  BlitBlock(bpp,
+            {store_.At<1>(dstRect.Left * bpp, dstRect.Top), store_.Shape().pitch,
+             src.store_.At<1>(srcRect.Left * bpp, srcRect.Top), src.store_.Shape().pitch, dstRect.Width(),
+             dstRect.Height()},
+            keyed && src.srcKeysAny_ ? &src.srcKeyTest_ : nullptr);
+  store_.DrewStraight(dstRect);
+  return DD_OK;
 }
 
 HRESULT SurfaceImpl::Blt(RECT* dstRect, IDirectDrawSurface7* srcSurface, RECT* srcRect, DWORD flags, DDBLTFX* fx) {
@@ -82,11 +92,12 @@ HRESULT SurfaceImpl::Blt(RECT* dstRect, IDirectDrawSurface7* srcSurface, RECT* s
   if (faults_.Armed() || !dstRect || !srcRect || !IsStraight(*dstRect, src, *srcRect, flags))
     return BltChecked(dstRect, srcSurface, srcRect, flags, fx);
   const bool keyed = (flags & DDBLT_KEYSRC) != 0;
+  if (!IsSmallRow(dstRect->Width(), bytesPerPixel_)) return DrawRows(*dstRect, *src, *srcRect, keyed);
   switch (bytesPerPixel_) {
-    case 1: DrawStraight<1>(*dstRect, *src, *srcRect, keyed); break;
-    case 2: DrawStraight<2>(*dstRect, *src, *srcRect, keyed); break;
-    case 3: DrawStraight<3>(*dstRect, *src, *srcRect, keyed); break;
-    default: DrawStraight<4>(*dstRect, *src, *srcRect, keyed); break;
+    case 1: DrawSmall<1>(*dstRect, *src, *srcRect, keyed); break;
+    case 2: DrawSmall<2>(*dstRect, *src, *srcRect, keyed); break;
+    case 3: DrawSmall<3>(*dstRect, *src, *srcRect, keyed); break;
+    default: DrawSmall<4>(*dstRect, *src, *srcRect, keyed); break;
   }
   return DD_OK;
 }
@@ -115,15 +126,13 @@ void SurfaceImpl::FillClip(const RECT& clip, DWORD color) {
 }
 
 HRESULT SurfaceImpl::ReadEffects(DWORD flags, const DDBLTFX* fx, BlitParams& p) const {
-  if (flags & DDBLT_KEYSRCOVERRIDE) {
+  if (flags & (DDBLT_KEYSRCOVERRIDE | DDBLT_KEYSRC)) {
+    const bool given = (flags & DDBLT_KEYSRCOVERRIDE) != 0;
+    if (!given && !hasSrcKey_) return DDERR_NOCOLORKEY;
+    const DDCOLORKEY& key = given ? fx->ddckSrcColorkey : srcKey_;
     p.keySrc = true;
-    p.keyLow = fx->ddckSrcColorkey.dwColorSpaceLowValue;
-    p.keyHigh = fx->ddckSrcColorkey.dwColorSpaceHighValue;
-  } else if (flags & DDBLT_KEYSRC) {
-    if (!hasSrcKey_) return DDERR_NOCOLORKEY;
-    p.keySrc = true;
-    p.keyLow = srcKey_.dwColorSpaceLowValue;
-    p.keyHigh = srcKey_.dwColorSpaceHighValue;
+    p.keyLow = key.dwColorSpaceLowValue;
+    p.keyHigh = key.dwColorSpaceHighValue;
   }
   if (flags & DDBLT_ALPHASRC) {
     if (!Info(*layout_).aMask) return DDERR_INVALIDPIXELFORMAT;

@@ -179,10 +179,12 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
   // would pass BltChecked's checks and draw the same pixels, but for long rows from a source
   // whose record is known, which the store's blit copies faster.
   bool IsStraight(const RECT& dstRect, const SurfaceImpl* src, const RECT& srcRect, DWORD flags) const;
-  // Draws a blit IsStraight accepted, of pixels of Bpp bytes: rows under 16 bytes a pixel at a
-  // time in place, longer ones by the row kernels.
+  // Draw a blit IsStraight accepted: rows under 16 bytes a pixel at a time in place (of pixels
+  // of Bpp bytes), longer ones by the row kernels, in a call of their own so that the short
+  // rows' call saves few registers.
   template <int Bpp>
-  void DrawStraight(const RECT& dstRect, const SurfaceImpl& src, const RECT& srcRect, bool keyed);
+  void DrawSmall(const RECT& dstRect, const SurfaceImpl& src, const RECT& srcRect, bool keyed);
+  HRESULT DrawRows(const RECT& dstRect, const SurfaceImpl& src, const RECT& srcRect, bool keyed);
   // Neither lost, locked, in a device context, waiting to be zeroed or filled, nor showing a
   // kept frame.
   bool AtRest() const { return layout_ && !lost_ && !Busy() && !store_.Waiting() && !shown_.pending; }

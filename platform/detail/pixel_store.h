@@ -72,8 +72,6 @@ class PixelStore {
  private:
   int Bpp() const { return shape_.bitsPerPixel > 8 ? shape_.bitsPerPixel / 8 : 1; }
   RECT Whole() const { return {0, 0, shape_.width, shape_.height}; }
-  // Writes what is waiting: the zeroing and all of the deferred fill.
-  void Settle() const;
   // The pixels for a drawing into clip: there they hold what a full fill would have left, while
   // a deferred fill elsewhere stays deferred.
   PixelBuffer ToDraw(const RECT& clip, const PALETTEENTRY* palette) const {
@@ -81,6 +79,8 @@ class PixelStore {
     if (deferred_.rects.size()) WriteDeferred(clip);
     return Raw(palette);
   }
+  // Writes what is waiting: the zeroing and all of the deferred fill.
+  void Settle() const { ToDraw(Whole(), nullptr); }
   void ZeroNow() const;
   // Drops the deferred rectangles for which take(rect) says so.
   template <class Take>
