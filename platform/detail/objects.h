@@ -177,7 +177,7 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
   // is lost, locked, in a device context, waiting to be zeroed or showing a kept frame, and the
   // destination is neither a primary, clipped, nor kept as a primary's frame. Every such call
   // would pass BltChecked's checks and draw the same pixels, but for long rows from a source
-  // whose record is known, which the store's blit copies faster.
+  // whose record is known, of which the store's blit copies less.
   bool IsStraight(const RECT& dstRect, const SurfaceImpl* src, const RECT& srcRect, DWORD flags) const;
   // Draw a blit IsStraight accepted: rows under 16 bytes a pixel at a time in place (of pixels
   // of Bpp bytes), longer ones by the row kernels, in a call of their own so that the short
