@@ -160,7 +160,7 @@ HRESULT SurfaceImpl::ReleaseDC(HDC dc) {
   const RECT drawn = DestroySurfaceDC(dc);
   SetDC(nullptr);
   Change change(*this, Bounds());
-  change.Pixels().Returned(drawn);
+  change.Pixels().Drew(drawn);
   return DD_OK;
 }
 

@@ -71,7 +71,7 @@ template <int Bpp>
                   src.store_.At<Bpp>(srcRect.Left, srcRect.Top), src.store_.Shape().pitch, dstRect.Width(),
                   dstRect.Height()},
                  keyed && src.srcKeysAny_ ? &src.srcKeyTest_ : nullptr);
-  store_.DrewStraight(dstRect);
+  store_.Drew(dstRect);
 }
 
 [[gnu::noinline]] HRESULT SurfaceImpl::DrawRows(const RECT& dstRect, const SurfaceImpl& src, const RECT& srcRect,
@@ -82,7 +82,7 @@ template <int Bpp>
              src.store_.At<1>(srcRect.Left * bpp, srcRect.Top), src.store_.Shape().pitch, dstRect.Width(),
              dstRect.Height()},
             keyed && src.srcKeysAny_ ? &src.srcKeyTest_ : nullptr);
-  store_.DrewStraight(dstRect);
+  store_.Drew(dstRect);
   return DD_OK;
 }
 
