@@ -74,10 +74,6 @@ void PixelStore::ZeroNow() const {
   std::memset(const_cast<BYTE*>(memory_.data()), 0, memory_.size());
 }
 
-void PixelStore::Settle() const {
-  if (zeroPending_) ZeroNow();
-  if (deferred_.rects.size()) WriteDeferred(Whole());
-}
 
 template <class Take>
 void PixelStore::DropDeferred(Take&& take) const {

@@ -20,6 +20,16 @@ DWORD BytesPerPixel(const DDPIXELFORMAT& format) { return std::max<DWORD>(1, for
 // Memory handed back by Restore holds no picture; this pattern makes that visible.
 constexpr BYTE kUndefinedContent = 0xCD;
 
+// A getter's answer: the object held, with a reference of the caller's own.
+template <class Impl, class Interface>
+HRESULT HandOut(const Held<Impl>& held, Interface** out) {
+  if (!out) return DDERR_INVALIDPARAMS;
+  *out = held.Get();
+  if (!held) return DDERR_NOTFOUND;
+  held->AddRef();
+  return DD_OK;
+}
+
 }  // namespace
 
 SurfaceImpl* Impl(IDirectDrawSurface7* surface) { return dynamic_cast<SurfaceImpl*>(surface); }
@@ -150,7 +160,7 @@ HRESULT SurfaceImpl::ReleaseDC(HDC dc) {
   const RECT drawn = DestroySurfaceDC(dc);
   SetDC(nullptr);
   Change change(*this, Bounds());
-  change.Pixels().Returned(drawn);
+  change.Pixels().Drew(drawn);
   return DD_OK;
 }
 
@@ -250,13 +260,7 @@ HRESULT SurfaceImpl::SetClipper(IDirectDrawClipper* clipper) {
   return DD_OK;
 }
 
-HRESULT SurfaceImpl::GetClipper(IDirectDrawClipper** clipper) {
-  if (!clipper) return DDERR_INVALIDPARAMS;
-  *clipper = clipper_.Get();
-  if (!clipper_) return DDERR_NOTFOUND;
-  clipper_->AddRef();
-  return DD_OK;
-}
+HRESULT SurfaceImpl::GetClipper(IDirectDrawClipper** clipper) { return HandOut(clipper_, clipper); }
 
 HRESULT SurfaceImpl::SetPalette(IDirectDrawPalette* palette) {
   PaletteImpl* p = palette ? Impl(palette) : nullptr;
@@ -271,13 +275,7 @@ HRESULT SurfaceImpl::SetPalette(IDirectDrawPalette* palette) {
   return DD_OK;
 }
 
-HRESULT SurfaceImpl::GetPalette(IDirectDrawPalette** palette) {
-  if (!palette) return DDERR_INVALIDPARAMS;
-  *palette = palette_.Get();
-  if (!palette_) return DDERR_NOTFOUND;
-  palette_->AddRef();
-  return DD_OK;
-}
+HRESULT SurfaceImpl::GetPalette(IDirectDrawPalette** palette) { return HandOut(palette_, palette); }
 
 HRESULT SurfaceImpl::IsLost() { return lost_ ? DDERR_SURFACELOST : DD_OK; }
 

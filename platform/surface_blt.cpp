@@ -1,10 +1,12 @@
 // Blits, fills and flips: the checks that refuse a call, the clipping to a clipper's window,
 // and the hand-over to the blitter. Nothing here allocates.
+#include <cassert>
+#include <cstdint>
 #include <optional>
 #include <utility>
 
 #include "platform/blit/detail/blit.h"
-#include "platform/detail/blt_call.h"
+#include "platform/blit/detail/blit_small.h"
 #include "platform/detail/objects.h"
 
 namespace vorn::plat {
@@ -36,32 +38,68 @@ HWND SurfaceImpl::ShowingWindow() const {
 
 bool SurfaceImpl::ShownInWindow() const { return !(device_->adapter->FullScreen() && device_->exclusive); }
 
-void SurfaceImpl::BltStraightRows(StraightCopy c, const RECT& dstRect, const SurfaceImpl& src, const RECT& srcRect,
-                                  bool keyed) {
-  if (!src.store_.Record().Knows(src.store_.Shape())) {
-    // Both stores wait for nothing (BltStraight checked): the block is copied straight.
-    const int bpp = bytesPerPixel_;
-    BlitBlock(bpp,
-              {store_.At<1>(c.dstX * bpp, c.dstY), store_.Shape().pitch, src.store_.At<1>(c.srcX * bpp, c.srcY),
-               src.store_.Shape().pitch, c.width, c.height},
-              keyed && src.srcKeysAny_ ? &src.srcKeyTest_ : nullptr);
-    store_.DrewStraight(dstRect);
-    return;
-  }
-  BlitParams p;
-  p.src = srcRect;
-  p.dst = dstRect;
-  p.clip = dstRect;
-  p.keySrc = keyed;
-  p.keyLow = src.srcKey_.dwColorSpaceLowValue;
-  p.keyHigh = src.srcKey_.dwColorSpaceHighValue;
-  DrawFrom(src, p);
+[[gnu::always_inline]] inline bool SurfaceImpl::IsStraight(const RECT& dstRect, const SurfaceImpl* src,
+                                                           const RECT& srcRect, DWORD flags) const {
+  // Flags that read no effects record and change nothing but the key. Both surfaces' state is
+  // one compare (see StraightState).
+  assert(straight_ == StraightState() && (!src || src->straight_ == src->StraightState()));
+  if ((flags & ~(DDBLT_KEYSRC | DDBLT_WAIT | DDBLT_DONOTWAIT)) || !src || src == this ||
+      straight_ != (src->straight_ | kStraightTarget) || store_.Shown())
+    return false;
+  // The destination inside this surface, then the source inside its surface and of the same
+  // size. Edges are read once (the rectangles may be anywhere, so the compiler would read them
+  // again) and sizes are exact in 64 bits, so equal, positive sizes also mean both rectangles
+  // are ordered and not empty, whatever edges a caller gives. Spelled out, destination first,
+  // so that few values are live at once: this runs on every blit.
+  const LONG dl = dstRect.Left, dt = dstRect.Top, dr = dstRect.Right, db = dstRect.Bottom;
+  if (dl < 0 || dt < 0 || dr > LONG(width_) || db > LONG(height_)) return false;
+  const std::int64_t w = std::int64_t(dr) - dl, h = std::int64_t(db) - dt;
+  if (w <= 0 || h <= 0) return false;
+  const LONG sl = srcRect.Left, st = srcRect.Top, sr = srcRect.Right, sb = srcRect.Bottom;
+  if (sl < 0 || st < 0 || sr > LONG(src->width_) || sb > LONG(src->height_) || std::int64_t(sr) - sl != w ||
+      std::int64_t(sb) - st != h || ((flags & DDBLT_KEYSRC) && !src->hasSrcKey_))
+    return false;
+  // Long rows from a source whose record is known take the store's blit, which copies less.
+  return IsSmallRow(LONG(w), bytesPerPixel_) || !src->store_.Record().Knows(src->store_.Shape());
+}
+
+template <int Bpp>
+[[gnu::always_inline]] inline void SurfaceImpl::DrawSmall(const RECT& dstRect, const SurfaceImpl& src,
+                                                          const RECT& srcRect, bool keyed) {
+  // Both stores wait for nothing (IsStraight checked): the block is copied straight.
+  BlitSmall<Bpp>({store_.At<Bpp>(dstRect.Left, dstRect.Top), store_.Shape().pitch,
+                  src.store_.At<Bpp>(srcRect.Left, srcRect.Top), src.store_.Shape().pitch, dstRect.Width(),
+                  dstRect.Height()},
+                 keyed && src.srcKeysAny_ ? &src.srcKeyTest_ : nullptr);
+  store_.Drew(dstRect);
+}
+
+[[gnu::noinline]] HRESULT SurfaceImpl::DrawRows(const RECT& dstRect, const SurfaceImpl& src, const RECT& srcRect,
+                                                bool keyed) {
+  const int bpp = bytesPerPixel_;
+  BlitBlock(bpp,
+            {store_.At<1>(dstRect.Left * bpp, dstRect.Top), store_.Shape().pitch,
+             src.store_.At<1>(srcRect.Left * bpp, srcRect.Top), src.store_.Shape().pitch, dstRect.Width(),
+             dstRect.Height()},
+            keyed && src.srcKeysAny_ ? &src.srcKeyTest_ : nullptr);
+  store_.Drew(dstRect);
+  return DD_OK;
 }
 
 HRESULT SurfaceImpl::Blt(RECT* dstRect, IDirectDrawSurface7* srcSurface, RECT* srcRect, DWORD flags, DDBLTFX* fx) {
-  if (HRESULT hr = device_->Fault("Blt"); FAILED(hr)) return hr;
-  if (dstRect && srcRect && BltStraight(Bounds(), *dstRect, srcSurface, *srcRect, flags)) return DD_OK;
-  return BltChecked(dstRect, srcSurface, srcRect, flags, fx);
+  // An armed fault rule is asked in BltChecked whether this call fails.
+  SurfaceImpl* src = Own(srcSurface);
+  if (faults_.Armed() || !dstRect || !srcRect || !IsStraight(*dstRect, src, *srcRect, flags))
+    return BltChecked(dstRect, srcSurface, srcRect, flags, fx);
+  const bool keyed = (flags & DDBLT_KEYSRC) != 0;
+  if (!IsSmallRow(dstRect->Width(), bytesPerPixel_)) return DrawRows(*dstRect, *src, *srcRect, keyed);
+  switch (bytesPerPixel_) {
+    case 1: DrawSmall<1>(*dstRect, *src, *srcRect, keyed); break;
+    case 2: DrawSmall<2>(*dstRect, *src, *srcRect, keyed); break;
+    case 3: DrawSmall<3>(*dstRect, *src, *srcRect, keyed); break;
+    default: DrawSmall<4>(*dstRect, *src, *srcRect, keyed); break;
+  }
+  return DD_OK;
 }
 
 HRESULT SurfaceImpl::Clip(const RECT& dst, RECT& clip) const {
@@ -87,8 +125,35 @@ void SurfaceImpl::FillClip(const RECT& clip, DWORD color) {
   else change.Pixels().FillPart(clip, color, Palette());
 }
 
+HRESULT SurfaceImpl::ReadEffects(DWORD flags, const DDBLTFX* fx, BlitParams& p) const {
+  if (flags & (DDBLT_KEYSRCOVERRIDE | DDBLT_KEYSRC)) {
+    const bool given = (flags & DDBLT_KEYSRCOVERRIDE) != 0;
+    if (!given && !hasSrcKey_) return DDERR_NOCOLORKEY;
+    const DDCOLORKEY& key = given ? fx->ddckSrcColorkey : srcKey_;
+    p.keySrc = true;
+    p.keyLow = key.dwColorSpaceLowValue;
+    p.keyHigh = key.dwColorSpaceHighValue;
+  }
+  if (flags & DDBLT_ALPHASRC) {
+    if (!Info(*layout_).aMask) return DDERR_INVALIDPIXELFORMAT;
+    p.alphaSrc = true;
+  }
+  if (flags & DDBLT_ALPHASRCCONSTOVERRIDE) {
+    const std::optional<BYTE> alpha = WidenConstantAlpha(fx->dwAlphaSrcConst, fx->dwAlphaSrcConstBitDepth);
+    if (!alpha) return DDERR_INVALIDPARAMS;
+    p.alphaConst = true;
+    p.constAlpha = *alpha;
+  }
+  if (flags & DDBLT_DDFX) {
+    p.mirrorLeftRight = (fx->dwDDFX & DDBLTFX_MIRRORLEFTRIGHT) != 0;
+    p.mirrorUpDown = (fx->dwDDFX & DDBLTFX_MIRRORUPDOWN) != 0;
+  }
+  return DD_OK;
+}
+
 HRESULT SurfaceImpl::BltChecked(RECT* dstRect, IDirectDrawSurface7* srcSurface, RECT* srcRect, DWORD flags,
                                 DDBLTFX* fx) {
+  if (HRESULT hr = faults_.Check("Blt"); FAILED(hr)) return hr;
   if (flags & ~kSupportedBltFlags) return DDERR_UNSUPPORTED;
   if ((flags & kFxFlags) && (!fx || fx->dwSize != kSizeDDBLTFX)) return DDERR_INVALIDPARAMS;
   const bool fill = (flags & DDBLT_COLORFILL) != 0;
@@ -116,34 +181,11 @@ HRESULT SurfaceImpl::BltChecked(RECT* dstRect, IDirectDrawSurface7* srcSurface, 
   p.src = s;
   p.dst = dst;
   p.clip = clip;
-  if (flags & DDBLT_KEYSRCOVERRIDE) {
-    p.keySrc = true;
-    p.keyLow = fx->ddckSrcColorkey.dwColorSpaceLowValue;
-    p.keyHigh = fx->ddckSrcColorkey.dwColorSpaceHighValue;
-  } else if (flags & DDBLT_KEYSRC) {
-    if (!src->hasSrcKey_) return DDERR_NOCOLORKEY;
-    p.keySrc = true;
-    p.keyLow = src->srcKey_.dwColorSpaceLowValue;
-    p.keyHigh = src->srcKey_.dwColorSpaceHighValue;
-  }
-  if (flags & DDBLT_ALPHASRC) {
-    if (!Info(*src->layout_).aMask) return DDERR_INVALIDPIXELFORMAT;
-    p.alphaSrc = true;
-  }
-  if (flags & DDBLT_ALPHASRCCONSTOVERRIDE) {
-    const std::optional<BYTE> alpha = WidenConstantAlpha(fx->dwAlphaSrcConst, fx->dwAlphaSrcConstBitDepth);
-    if (!alpha) return DDERR_INVALIDPARAMS;
-    p.alphaConst = true;
-    p.constAlpha = *alpha;
-  }
-  if (flags & DDBLT_DDFX) {
-    p.mirrorLeftRight = (fx->dwDDFX & DDBLTFX_MIRRORLEFTRIGHT) != 0;
-    p.mirrorUpDown = (fx->dwDDFX & DDBLTFX_MIRRORUPDOWN) != 0;
-  }
+  if (HRESULT hr = src->ReadEffects(flags, fx, p); FAILED(hr)) return hr;
   if ((caps_ & DDSCAPS_PRIMARYSURFACE) && Defer(src, s, p)) return DD_OK;
-  const SurfaceImpl& from = src->Readable();
+  src->Settle();  // a kept frame is the source's pixels
   Change change(*this, clip);
-  DrawFrom(from, p);
+  DrawFrom(*src, p);
   return DD_OK;
 }
 

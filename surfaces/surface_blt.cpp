@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <utility>
 
-#include "platform/detail/blt_call.h"
 #include "surfaces/gen_surface.h"
 
 namespace {
@@ -94,19 +93,6 @@ bool Mirrors(const TVornGenSurface* Source, const DDBLTFX* Fx) {
   return Dest.FSurface->Blt(&D, src, &S, Flags, Fx);
 }
 
-// Every blit that is not drawn at once: mostly the rectangles are in order, the destination
-// lies inside the clip area and no mirror is asked for, so there is nothing to cut or reflect
-// and the rectangles reach the platform as given (on the primary surface too, which always
-// gets them so).
-[[gnu::noinline]] HRESULT BltOther(TVornGenSurface& Dest, TVornGenSurface* Source, const TRect& DestRect,
-                                   const TRect& SrcRect, DWORD Flags, DDBLTFX* Fx) {
-  if (Mirrors(Source, Fx) || !ClipArea(Dest).Contains(DestRect) || !DestRect.IsOrdered() || !SrcRect.IsOrdered())
-    return BltCut(Dest, Source, DestRect, SrcRect, Flags, Fx);
-  TRect D = DestRect;
-  TRect S = SrcRect;
-  return Dest.FSurface->Blt(&D, Source ? Source->FSurface.Get() : nullptr, &S, Flags, Fx);
-}
-
 }  // namespace
 
 namespace vorn {
@@ -125,13 +111,14 @@ HRESULT TVornGenSurface::Blt(TVornGenSurface* Source, const TRect& DestRect, con
                              DDBLTFX* Fx) {
   // A surface without its platform surface (released with its display) has nothing to draw on.
   if (!FSurface) return DDERR_INVALIDOBJECT;
-  // An unscaled copy inside the surface, with no clip rectangle and nothing to reflect, is drawn
-  // here and now (with the area's near edges known to be 0, the compiler drops their tests).
-  if (!FUseClip && !Mirrors(Source, Fx) &&
-      vorn::plat::BltStraight(FSurface.Get(), {0, 0, FWidth, FHeight}, DestRect,
-                              Source ? Source->FSurface.Get() : nullptr, SrcRect, Flags))
-    return DD_OK;
-  return BltOther(*this, Source, DestRect, SrcRect, Flags, Fx);
+  // Mostly the rectangles are in order, the destination lies inside the clip area and no mirror
+  // is asked for: there is nothing to cut or reflect, and the rectangles reach the platform as
+  // given (on the primary surface too, which always gets them so).
+  if (Mirrors(Source, Fx) || !ClipArea(*this).Contains(DestRect) || !DestRect.IsOrdered() || !SrcRect.IsOrdered())
+    return BltCut(*this, Source, DestRect, SrcRect, Flags, Fx);
+  // The platform only reads the rectangles: passing the caller's own makes this a jump.
+  return FSurface->Blt(const_cast<TRect*>(&DestRect), Source ? Source->FSurface.Get() : nullptr,
+                       const_cast<TRect*>(&SrcRect), Flags, Fx);
 }
 
 void TVornGenSurface::FillRect(const TRect& Rect, DWORD Color) {

@@ -91,9 +91,7 @@ class KnownFill {
   // Whether both records know their blocks to hold one colour outside their rectangles, the
   // same colour in blocks of the same shape: the blocks can then differ only inside the
   // rectangles of either.
-  bool SameFillAs(const KnownFill& other) const {
-    return known_ && other.known_ && color_ == other.color_ && shape_ == other.shape_;
-  }
+  bool SameFillAs(const KnownFill& other) const { return known_ && other.Holds(color_, shape_); }
   // Whether a block of this shape is known to hold Color() outside the rectangles.
   bool Knows(const Shape& shape) const { return known_ && shape_ == shape; }
   // The raw colour of the last whole fill.

@@ -103,16 +103,6 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
   HRESULT IsLost() override;
   HRESULT Restore() override;
 
-  // The blit a game makes most, decided by a few tests and drawn at once: an unscaled copy from
-  // another surface of the same layout, keyed by the source's own key or not, inside both
-  // surfaces and inside area, where neither is lost, locked, in a device context, waiting to be
-  // zeroed or showing a kept frame, and the destination is neither a primary, clipped, nor kept
-  // as a primary's frame. Every such call would pass Blt's checks after its fault check and
-  // draw the same pixels; false, having changed nothing, for any other call. Defined in
-  // blt_call.h, so that the library's surface wrappers draw it where they stand.
-  bool BltStraight(const RECT& area, const RECT& dstRect, IDirectDrawSurface7* srcSurface, const RECT& srcRect,
-                   DWORD flags);
-
   // The back buffer of a flip chain, made with its front buffer.
   void AttachBackBuffer(SurfaceImpl* back);
   // Puts the buffer that was the primary at creation back in front (shows the desktop's picture).
@@ -160,11 +150,6 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
   void WriteWaiting() const;
   // Draws a blit from src's read view into this surface's store, which records what it changed.
   void DrawFrom(const SurfaceImpl& src, const BlitParams& p) { store_.BlitFrom(src.store_, src.View(), p, Palette()); }
-  // The source of a blit: its kept frame, if any, copied in first.
-  const SurfaceImpl& Readable() {
-    Settle();
-    return *this;
-  }
   RECT Bounds() const { return {0, 0, LONG(width_), LONG(height_)}; }
   bool Busy() const { return locked_ || dc_ != nullptr; }
   DWORD PixelMask() const;
@@ -178,29 +163,35 @@ class SurfaceImpl final : public RefCounted<IDirectDrawSurface7> {
     if (caps_ & DDSCAPS_PRIMARYSURFACE) PresentPrimary(dirty);
   }
   void PresentPrimary(const RECT& dirty);
-  // Blt after the fault check: every case, each check in the order the callers see.
+  // Blt's every case, each check in the order the callers see.
   HRESULT BltChecked(RECT* dstRect, IDirectDrawSurface7* srcSurface, RECT* srcRect, DWORD flags, DDBLTFX* fx);
+  // The keys, blending and mirroring a blit from this surface asks for (fx is read only under
+  // the flags that need it).
+  HRESULT ReadEffects(DWORD flags, const DDBLTFX* fx, BlitParams& p) const;
   // Where a blit to dst may draw: its checks, and the part of dst they leave.
   HRESULT Clip(const RECT& dst, RECT& clip) const;
   // A colour fill of clip (not empty) with a raw colour.
   void FillClip(const RECT& clip, DWORD color);
-  // An unscaled copy BltStraight has checked (of dstRect from srcRect): where it starts on both
-  // surfaces, and its size. Passed by value, so that it stays in registers.
-  struct StraightCopy {
-    LONG dstX, dstY, srcX, srcY, width, height;
-  };
+  // The blit a game makes most, decided by a few tests: an unscaled copy from another surface of
+  // the same layout, keyed by the source's own key or not, inside both surfaces, where neither
+  // is lost, locked, in a device context, waiting to be zeroed or showing a kept frame, and the
+  // destination is neither a primary, clipped, nor kept as a primary's frame. Every such call
+  // would pass BltChecked's checks and draw the same pixels, but for long rows from a source
+  // whose record is known, of which the store's blit copies less.
+  bool IsStraight(const RECT& dstRect, const SurfaceImpl* src, const RECT& srcRect, DWORD flags) const;
+  // Draw a blit IsStraight accepted: rows under 16 bytes a pixel at a time in place (of pixels
+  // of Bpp bytes), longer ones by the row kernels, in a call of their own so that the short
+  // rows' call saves few registers.
   template <int Bpp>
-  void DrawStraight(StraightCopy c, const RECT& dstRect, const SurfaceImpl& src, const RECT& srcRect, bool keyed);
-  // BltStraight's blits whose rows are too long to copy in place: straight to the row kernels,
-  // or, from a source whose record is known, through the store's blit, which copies less.
-  void BltStraightRows(StraightCopy c, const RECT& dstRect, const SurfaceImpl& src, const RECT& srcRect, bool keyed);
+  void DrawSmall(const RECT& dstRect, const SurfaceImpl& src, const RECT& srcRect, bool keyed);
+  HRESULT DrawRows(const RECT& dstRect, const SurfaceImpl& src, const RECT& srcRect, bool keyed);
   // Neither lost, locked, in a device context, waiting to be zeroed or filled, nor showing a
   // kept frame.
   bool AtRest() const { return layout_ && !lost_ && !Busy() && !store_.Waiting() && !shown_.pending; }
-  // BltStraight's view of this surface in one value, so that a call tests both surfaces' state
+  // IsStraight's view of this surface in one value, so that a call tests both surfaces' state
   // with one compare: the pixel layout, whether the surface is AtRest (kStraightSource), and
   // whether it may also be drawn on at once (kStraightTarget: neither a primary nor clipped;
-  // whether a primary keeps it as its frame BltStraight asks the store). Zero for depth buffers.
+  // whether a primary keeps it as its frame IsStraight asks the store). Zero for depth buffers.
   // A target bit never comes without the source bit, so dst.straight_ == (src.straight_ |
   // kStraightTarget) says: same layout, the destination free to draw on, the source settled.
   static constexpr std::uint32_t kStraightSource = 1, kStraightTarget = 2;

@@ -55,25 +55,22 @@ class PixelStore {
   // Hands out the memory of r to a caller that may change any pixel of it (a lock), and its
   // first byte. With `overwritten`, the caller writes every pixel of a whole-surface r.
   BYTE* Lend(const RECT& r, bool overwritten);
-  // Hands out every pixel to a device context, which tells at its end what it drew.
+  // Hands out every pixel to a device context, which tells at its end what it drew (Drew).
   PixelBuffer LendAll(const PALETTEENTRY* palette) { return View(palette); }
-  void Returned(const RECT& drawn) { fill_.Drawn(drawn); }
-  // A small unscaled copy drawn straight into the memory (the caller checked both stores wait
-  // for nothing and the block lies inside both): its first byte in pixels of Bpp bytes, and
-  // the record of what it drew.
+  // A copy drawn straight into the memory (the caller checked both stores wait for nothing and
+  // the block lies inside both): its first byte in pixels of Bpp bytes.
   template <int Bpp>
   [[gnu::always_inline]] BYTE* At(LONG x, LONG y) const {
     return const_cast<BYTE*>(memory_.data()) + std::ptrdiff_t(y) * shape_.pitch + std::ptrdiff_t(x) * Bpp;
   }
-  [[gnu::always_inline]] void DrewStraight(const RECT& r) { fill_.Drawn(r); }
+  // Records what a device context or a straight copy drew.
+  [[gnu::always_inline]] void Drew(const RECT& r) { fill_.Drawn(r); }
   // Memory handed back after a loss holds no picture; the pattern makes that visible.
   void Undefine(BYTE pattern);
 
  private:
   int Bpp() const { return shape_.bitsPerPixel > 8 ? shape_.bitsPerPixel / 8 : 1; }
   RECT Whole() const { return {0, 0, shape_.width, shape_.height}; }
-  // Writes what is waiting: the zeroing and all of the deferred fill.
-  void Settle() const;
   // The pixels for a drawing into clip: there they hold what a full fill would have left, while
   // a deferred fill elsewhere stays deferred.
   PixelBuffer ToDraw(const RECT& clip, const PALETTEENTRY* palette) const {
@@ -81,6 +78,8 @@ class PixelStore {
     if (deferred_.rects.size()) WriteDeferred(clip);
     return Raw(palette);
   }
+  // Writes what is waiting: the zeroing and all of the deferred fill.
+  void Settle() const { ToDraw(Whole(), nullptr); }
   void ZeroNow() const;
   // Drops the deferred rectangles for which take(rect) says so.
   template <class Take>

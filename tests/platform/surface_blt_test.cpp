@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/blit/detail/blit.h"
-#include "platform/detail/blt_call.h"
 #include "tests/platform/platform_fixture.h"
 #include "tests/support/allocation_counter.h"
 
@@ -462,7 +461,7 @@ TEST_F(BltTest, EveryChangeThatKeepsBlitsOffTheShortPathGivesTheGenericResult) {
     int presents = 0;
     RECT lastPresent{};
   };
-  enum class Way { Interface, WrapperEntry, Generic };
+  enum class Way { Interface, Generic };
   DDBLTFX noEffect{};
   noEffect.dwSize = kSizeDDBLTFX;
   const auto run = [&](const Change& c, Way way) {
@@ -474,9 +473,6 @@ TEST_F(BltTest, EveryChangeThatKeepsBlitsOffTheShortPathGivesTheGenericResult) {
       RECT from{w.from.x, w.from.y, w.from.x + to.Width(), w.from.y + to.Height()};
       constexpr DWORD flags = DDBLT_WAIT | DDBLT_KEYSRC;
       if (way == Way::Generic) return w.dst->Blt(&to, w.src.Get(), &from, flags | DDBLT_DDFX, &noEffect);
-      // As the wrappers call it: the short path first, with the whole target as their area.
-      if (way == Way::WrapperEntry && BltStraight(w.dst.Get(), {0, 0, 320, 240}, to, w.src.Get(), from, flags))
-        return DD_OK;
       return w.dst->Blt(&to, w.src.Get(), &from, flags, nullptr);
     };
     const RECT inPlace{1, 1, 3, 3}, rows{4, 1, 12, 4};
@@ -502,59 +498,49 @@ TEST_F(BltTest, EveryChangeThatKeepsBlitsOffTheShortPathGivesTheGenericResult) {
     const Seen generic = run(c, Way::Generic);
     EXPECT_EQ(generic.results[2], DD_OK);
     EXPECT_EQ(generic.results[3], DD_OK);
-    for (Way way : {Way::Interface, Way::WrapperEntry}) {
-      SCOPED_TRACE(way == Way::Interface ? "through the interface" : "through the wrappers' entry");
-      const Seen straight = run(c, way);
-      EXPECT_EQ(straight.results, generic.results);
-      EXPECT_TRUE(straight.target == generic.target);
-      EXPECT_TRUE(straight.source == generic.source);
-      EXPECT_TRUE(straight.screen == generic.screen);
-      EXPECT_TRUE(straight.screenWhileChanged == generic.screenWhileChanged);
-      EXPECT_EQ(straight.presents, generic.presents);
-      EXPECT_EQ(straight.lastPresent, generic.lastPresent);
-    }
+    const Seen straight = run(c, Way::Interface);
+    EXPECT_EQ(straight.results, generic.results);
+    EXPECT_TRUE(straight.target == generic.target);
+    EXPECT_TRUE(straight.source == generic.source);
+    EXPECT_TRUE(straight.screen == generic.screen);
+    EXPECT_TRUE(straight.screenWhileChanged == generic.screenWhileChanged);
+    EXPECT_EQ(straight.presents, generic.presents);
+    EXPECT_EQ(straight.lastPresent, generic.lastPresent);
   }
 }
 
-// The wrappers' entry draws only inside the area they give it, only inside both surfaces, and
-// only for ordered rectangles, however far out their edges lie (sizes that would wrap in 32
-// bits included); the interface refuses such rectangles too.
-TEST_F(BltTest, TheWrappersShortPathStaysInsideTheirAreaAndBothSurfaces) {
+// The short path draws only inside both surfaces and only for ordered rectangles, however far
+// out their edges lie (sizes that would wrap in 32 bits included): every other such call is
+// refused and changes nothing.
+TEST_F(BltTest, TheShortPathStaysInsideBothSurfaces) {
   auto dst = Offscreen(16, 16);
   auto src = Offscreen(4, 4);
   ASSERT_EQ(Fill(src.Get(), nullptr, 0x00112233), DD_OK);
   constexpr LONG kMin = std::numeric_limits<LONG>::min(), kMax = std::numeric_limits<LONG>::max();
-  const RECT whole{0, 0, 16, 16}, wide{-8, -8, 32, 32}, two{0, 0, 2, 2};
+  const RECT two{0, 0, 2, 2};
   struct Case {
-    RECT area, to, from;
+    RECT to, from;
     bool drawn;
   };
   const Case cases[] = {
-      {whole, {2, 2, 4, 4}, two, true},
-      {{2, 2, 4, 4}, {2, 2, 4, 4}, two, true},
-      {{4, 4, 8, 8}, {2, 2, 4, 4}, two, false},     // outside the area
-      {{4, 4, 8, 8}, {7, 7, 9, 9}, two, false},     // across its edge
-      {wide, {15, 15, 17, 17}, two, false},         // inside the area, across the surface's edge
-      {wide, {-1, 0, 1, 2}, two, false},
-      {whole, {2, 2, 4, 4}, {3, 3, 5, 5}, false},   // the source across its surface's edge
-      {whole, {4, 4, 2, 2}, {2, 2, 0, 0}, false},   // reversed
-      {whole, {5, 0, kMin, 1}, {5, 0, kMin, 1}, false},  // reversed, sizes that wrap in 32 bits
-      {whole, {0, 5, 1, kMin}, {0, 5, 1, kMin}, false},
-      {whole, {2, 2, 4, 4}, {kMax - 1, 0, kMin, 2}, false},  // wraps to the destination's width
+      {{2, 2, 4, 4}, two, true},
+      {{14, 14, 16, 16}, {2, 2, 4, 4}, true},
+      {{15, 15, 17, 17}, two, false},         // across the surface's edge
+      {{-1, 0, 1, 2}, two, false},
+      {{2, 2, 4, 4}, {3, 3, 5, 5}, false},   // the source across its surface's edge
+      {{4, 4, 2, 2}, {2, 2, 0, 0}, false},   // reversed
+      {{5, 0, kMin, 1}, {5, 0, kMin, 1}, false},  // reversed, sizes that wrap in 32 bits
+      {{0, 5, 1, kMin}, {0, 5, 1, kMin}, false},
+      {{2, 2, 4, 4}, {kMax - 1, 0, kMin, 2}, false},  // wraps to the destination's width
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.to.Left << "," << c.to.Top << "," << c.to.Right << "," << c.to.Bottom
-                                    << " in " << c.area.Left << "," << c.area.Top);
+    SCOPED_TRACE(testing::Message() << c.to.Left << "," << c.to.Top << "," << c.to.Right << "," << c.to.Bottom);
     ASSERT_EQ(Fill(dst.Get(), nullptr, 0x00ABCDEF), DD_OK);
     LONG pitch = 0;
     const std::vector<BYTE> before = Pixels(dst.Get(), pitch);
-    EXPECT_EQ(BltStraight(dst.Get(), c.area, c.to, src.Get(), c.from, DDBLT_WAIT), c.drawn);
+    RECT to = c.to, from = c.from;
+    EXPECT_EQ(dst->Blt(&to, src.Get(), &from, DDBLT_WAIT, nullptr), c.drawn ? DD_OK : DDERR_INVALIDRECT);
     EXPECT_EQ(Pixels(dst.Get(), pitch) != before, c.drawn);
-    if (c.area == whole && !c.drawn) {
-      RECT to = c.to, from = c.from;
-      EXPECT_EQ(dst->Blt(&to, src.Get(), &from, DDBLT_WAIT, nullptr), DDERR_INVALIDRECT);
-      EXPECT_TRUE(Pixels(dst.Get(), pitch) == before);
-    }
   }
 }
 
