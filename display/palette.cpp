@@ -1,7 +1,6 @@
 // The display's palette: the entries it keeps, the palette object of 8-bit desktops, and
 // pushing the entries to the screen.
 #include "display/vorn.h"
-#include "platform/gdi/detail/surface_dc.h"
 #include "platform/gdi/gdi.h"
 
 namespace {
@@ -20,8 +19,8 @@ static_assert(offsetof(TLogPalette256, palPalEntry) == offsetof(LOGPALETTE, palP
 // A context of the screen for the length of a scope.
 class ScreenDC {
  public:
-  ScreenDC() : dc_(vorn::plat::CreateDisplayDC()) {}
-  ~ScreenDC() { vorn::plat::DestroySurfaceDC(dc_); }
+  ScreenDC() : dc_(CreateDCA("DISPLAY", nullptr, nullptr, nullptr)) {}
+  ~ScreenDC() { DeleteDC(dc_); }
   ScreenDC(const ScreenDC&) = delete;
   ScreenDC& operator=(const ScreenDC&) = delete;
   HDC Get() const { return dc_; }

@@ -2,6 +2,7 @@
 #include "platform/gdi/detail/device_context.h"
 
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <unordered_map>
 #include <vector>
@@ -166,3 +167,16 @@ int SetBkMode(HDC dc, int mode) {
   return mode == OPAQUE || mode == TRANSPARENT ? Exchange(dc, &HDC__::bkMode, mode, 0) : 0;
 }
 int GetBkMode(HDC dc) { return Read(dc, &HDC__::bkMode, 0); }
+
+HDC CreateDCA(const char* driver, const char*, const char*, const void*) {
+  if (!driver || std::string_view(driver) != "DISPLAY") return nullptr;
+  return vorn::plat::CreateDisplayDC();
+}
+
+BOOL DeleteDC(HDC dc) {
+  HDC__* given = vorn::plat::gdi::LiveDC(dc);
+  // Only screen contexts are made by CreateDCA; a surface's goes back through its surface.
+  if (!given || !given->display) return FALSE;
+  vorn::plat::DestroySurfaceDC(dc);
+  return TRUE;
+}

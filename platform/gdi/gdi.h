@@ -180,6 +180,13 @@ struct BITMAPINFO {
   RGBQUAD bmiColors[1];        ///< First colour-table entry.
 };
 
+/// A context of the whole screen for driver "DISPLAY" (the other arguments are ignored; any other
+/// driver gives null). It has no pixels here: realising a palette on it writes the system
+/// palette, and GetSystemPaletteEntries reads it. Free it with DeleteDC.
+HDC CreateDCA(const char* driver, const char* device, const char* output, const void* initData);
+/// Frees a context made by CreateDCA; FALSE for anything else.
+BOOL DeleteDC(HDC dc);
+
 /// \name Pixels
 /// On palettized buffers a colour becomes the nearest entry of the buffer's palette.
 /// @{

@@ -43,8 +43,6 @@ declare -A shared=(
 # until the files involved are rewritten. An entry that no longer occurs fails the check too,
 # so the list stays what is left.
 allowed=(
-  # The palette paths take the surface's device context apart.
-  "display/palette.cpp -> platform/gdi/detail/surface_dc.h"
   # The framework's SDL video and events use the SDL backend's window scale.
   "framework/sdl_video.cpp -> platform/sdl/detail/window_scale.h"
   "framework/sdl_events.cpp -> platform/sdl/detail/window_scale.h"

@@ -23,10 +23,10 @@ struct LogPalette {
   std::vector<BYTE> bytes;
 };
 
-// A screen context that is destroyed with the test.
+// A screen context that is destroyed with the test, made as programs make one.
 struct DisplayDC {
-  HDC dc = vorn::plat::CreateDisplayDC();
-  ~DisplayDC() { vorn::plat::DestroySurfaceDC(dc); }
+  HDC dc = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+  ~DisplayDC() { DeleteDC(dc); }
 };
 
 std::array<PALETTEENTRY, 256> ReadSystem(HDC dc) {
@@ -59,6 +59,24 @@ TEST(Palettes, EntriesAreReadWrittenAndMatchedWithinTheirRange) {
   EXPECT_TRUE(DeleteObject(pal));
   EXPECT_EQ(GetNearestPaletteIndex(pal, 0), CLR_INVALID);
   EXPECT_EQ(CreatePalette(nullptr), nullptr);
+}
+
+// Only the screen's driver makes a context, and DeleteDC frees only such contexts, once: a
+// surface's context goes back through its surface, which learns from it what was drawn.
+TEST(ScreenContexts, OnlyTheDisplayDriverMakesOneAndDeleteDCFreesOnlyThose) {
+  EXPECT_EQ(CreateDCA(nullptr, nullptr, nullptr, nullptr), nullptr);
+  EXPECT_EQ(CreateDCA("PRINTER", nullptr, nullptr, nullptr), nullptr);
+  std::array<BYTE, 16> pixels{};
+  HDC surface = vorn::plat::CreateSurfaceDC({pixels.data(), 8, 2, 2, vorn::plat::PixelLayout::XRGB8888, nullptr});
+  ASSERT_NE(surface, nullptr);
+  EXPECT_FALSE(DeleteDC(surface));
+  EXPECT_EQ(SetPixel(surface, 1, 1, RGB(1, 2, 3)), RGB(1, 2, 3));  // still live
+  vorn::plat::DestroySurfaceDC(surface);
+  HDC screen = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(DeleteDC(screen));
+  EXPECT_FALSE(DeleteDC(screen));
+  EXPECT_FALSE(DeleteDC(nullptr));
 }
 
 TEST_F(SystemPaletteTest, StartsWithTheStaticColoursAtBothEnds) {
