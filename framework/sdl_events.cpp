@@ -10,7 +10,7 @@
 #include "framework/window_scale.h"
 #include "framework/window_system.h"
 #include "framework/wndproc.h"
-#include "platform/sdl/detail/window_scale.h"
+#include "platform/sdl/window_scale.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "framework/window_scale.h"
 #include "framework/window_system.h"
 #include "platform/detail/info_context.h"
-#include "platform/sdl/detail/window_scale.h"
+#include "platform/sdl/window_scale.h"
 
 TScreen vorn::Screen;
 

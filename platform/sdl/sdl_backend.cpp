@@ -11,7 +11,7 @@
 
 #include "platform/dderr.h"
 #include "platform/sdl/detail/scaled_present.h"
-#include "platform/sdl/detail/window_scale.h"
+#include "platform/sdl/window_scale.h"
 #include "platform/sdl/detail/x11_presenter.h"
 
 namespace vorn::plat::sdl {

@@ -35,23 +35,16 @@ declare -A shared=(
   [framework/window_api.h]="display"
   [framework/system_params.h]="display"
   [framework/window_scale.h]="display"
+  # The scale an SDL window is shown at, kept with the window: the window system sets it as it
+  # sizes the window and turns mouse positions back into program pixels, the backend presents
+  # with it. It needs <SDL.h>, so it is shared by name rather than installed.
+  [platform/sdl/window_scale.h]="framework"
   # The archive tool writes names by the rules the reader compares them with.
   [archive/detail/cp932_name.h]="tools"
 )
 
-# Doors still open, as "file -> included header": each is an offence the map forbids, kept
-# until the files involved are rewritten. An entry that no longer occurs fails the check too,
-# so the list stays what is left.
-allowed=(
-  # The framework's SDL video and events use the SDL backend's window scale.
-  "framework/sdl_video.cpp -> platform/sdl/detail/window_scale.h"
-  "framework/sdl_events.cpp -> platform/sdl/detail/window_scale.h"
-)
-
 declare -A public=()
 for h in $(grep -o '[A-Za-z0-9_/]*\.h' cmake/VornPublicHeaders.cmake); do public[$h]=1; done
-declare -A is_allowed=() seen_allowed=()
-for a in "${allowed[@]}"; do is_allowed[$a]=1; done
 
 offences=0
 report() { echo "$1: $2"; offences=$((offences + 1)); }
@@ -71,15 +64,10 @@ for folder in "${!may_use[@]}"; do
       if [[ $header == */detail/* ]]; then why="$header is internal to $target/ (detail/)"
       else why="$header is internal to $target/ (not installed)"; fi
     fi
-    [[ -z $why ]] && continue
-    if [[ -n ${is_allowed["$file -> $header"]:-} ]]; then seen_allowed["$file -> $header"]=1; continue; fi
-    report "$file:$line" "$why"
+    [[ -z $why ]] || report "$file:$line" "$why"
   done < <(grep -rnE --include='*.h' --include='*.cpp' --include='*.c' '^[[:space:]]*#[[:space:]]*include' "$folder" || true)
 done
 
-for a in "${allowed[@]}"; do
-  [[ -n ${seen_allowed[$a]:-} ]] || report "${BASH_SOURCE[0]##*/}" "allowed door '$a' no longer occurs: remove it from the list"
-done
 for h in "${!shared[@]}"; do
   [[ -f $h ]] || report "${BASH_SOURCE[0]##*/}" "shared header $h does not exist"
 done
@@ -88,4 +76,4 @@ if ((offences)); then
   echo "$offences include(s) break the layer map"
   exit 1
 fi
-echo "layer map holds (${#allowed[@]} doors still open)"
+echo "layer map holds"

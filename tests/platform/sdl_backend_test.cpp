@@ -10,7 +10,7 @@
 #include "platform/detail/info_context.h"
 #include "platform/gdi/detail/system_palette.h"
 #include "platform/sdl/detail/scaled_present.h"
-#include "platform/sdl/detail/window_scale.h"
+#include "platform/sdl/window_scale.h"
 #include "platform/sdl/sdl_backend.h"
 #include "tests/platform/platform_fixture.h"
 
