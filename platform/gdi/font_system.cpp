@@ -74,6 +74,11 @@ class FontSystem {
   FcPattern* BestFont(FcPattern* pattern);
   FT_Face DesignFace(const FontMatch& match, DesignMetrics& metrics);
   FontFace* Face(const LOGFONTA& font, const FontMatch& match);
+  FontFace* Remember(const LOGFONTA& font, FontFace* face) {
+    lastFont_ = font;
+    lastFace_ = face;
+    return face;
+  }
 
   FcConfig* config_ = nullptr;
   FT_Library library_ = nullptr;
@@ -82,6 +87,11 @@ class FontSystem {
   // Logical fonts already resolved: programs make the same font again and again (a canvas per
   // frame), and a fontconfig match costs far more than drawing a line of text.
   std::map<ResolveKey, FontFace*> resolved_;
+  // The last logical font resolved, byte for byte: a canvas made every frame asks for the
+  // same font each time, and one compare spares the map's walk through memory a paused frame
+  // finds cold.
+  LOGFONTA lastFont_{};
+  FontFace* lastFace_ = nullptr;
 };
 
 FontSystem& Fonts() {
@@ -200,9 +210,10 @@ FontFace* FontSystem::Face(const LOGFONTA& font, const FontMatch& match) {
 }
 
 FontFace* FontSystem::Resolve(const LOGFONTA& font) {
+  if (lastFace_ && std::memcmp(&font, &lastFont_, sizeof font) == 0) return lastFace_;
   const ResolveKey key{FaceName(font), font.lfHeight, font.lfWidth, font.lfWeight, font.lfItalic != 0,
                        font.lfCharSet};
-  if (auto it = resolved_.find(key); it != resolved_.end()) return it->second;
+  if (auto it = resolved_.find(key); it != resolved_.end()) return Remember(font, it->second);
   FontMatch match;
   FontFace* face = Match(font, match) ? Face(font, match) : nullptr;
   if (!face) {
@@ -212,7 +223,7 @@ FontFace* FontSystem::Resolve(const LOGFONTA& font) {
     if (Match(fallback, match)) face = Face(fallback, match);
   }
   resolved_.emplace(key, face);
-  return face;
+  return Remember(font, face);
 }
 
 // The sans font fontconfig prefers among those that have the character, or null.
