@@ -130,10 +130,11 @@ PixelPool& Pixels() {
   // The sanitizers' build keeps every surface on the heap, where reads and writes past a
   // surface's pixels are caught.
 #if defined(__SANITIZE_ADDRESS__)
-  static PixelPool pool(false);
+  constexpr bool kOnHeap = true;
 #else
-  static PixelPool pool(HugePagesOffered());
+  constexpr bool kOnHeap = false;
 #endif
+  static PixelPool pool(!kOnHeap && HugePagesOffered());
   return pool;
 }
 
