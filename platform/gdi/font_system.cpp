@@ -290,20 +290,29 @@ FontFace::~FontFace() { FT_Done_Face(face_); }
 
 const Glyph& FontFace::GlyphOf(char32_t c) {
   if (c < ascii_.size()) {
-    if (!ascii_[c]) ascii_[c] = &Lookup(c);
-    return *ascii_[c];
+    if (!asciiMade_[c]) {
+      ascii_[c] = Make(c);
+      asciiMade_.set(c);
+    }
+    return ascii_[c];
   }
-  return Lookup(c);
+  if (auto it = glyphs_.find(c); it != glyphs_.end()) return it->second;
+  return glyphs_.emplace(c, Make(c)).first->second;
 }
 
-const Glyph& FontFace::Lookup(char32_t c) {
-  if (auto it = glyphs_.find(c); it != glyphs_.end()) return it->second;
+Glyph FontFace::Make(char32_t c) {
   const FT_UInt index = FT_Get_Char_Index(face_, c);
   if (index == 0 && c >= 0x20) {
     FontFace* other = Fonts().Fallback(c, em_, synthBold_, synthItalic_);
-    if (other && other != this) return glyphs_.emplace(c, other->GlyphOf(c)).first->second;
+    if (other && other != this) {
+      Glyph g = other->GlyphOf(c);
+      const std::uint8_t* mask = other->Ink(g);
+      g.ink = ink_.size();
+      ink_.insert(ink_.end(), mask, mask + std::size_t(g.width) * std::size_t(g.rows));
+      return g;
+    }
   }
-  Glyph& g = glyphs_[c];
+  Glyph g;
   Render(index, g);
   return g;
 }
@@ -323,10 +332,12 @@ bool FontFace::Render(unsigned index, Glyph& g) {
   g.top = slot->bitmap_top;
   g.width = int(bm.width);
   g.rows = int(bm.rows);
-  g.ink.resize(std::size_t(g.width) * g.rows);
+  g.ink = ink_.size();
+  ink_.resize(g.ink + std::size_t(g.width) * std::size_t(g.rows));
+  std::uint8_t* mask = ink_.data() + g.ink;
   for (int y = 0; y < g.rows; ++y) {
     const unsigned char* row = bm.buffer + std::ptrdiff_t(y) * bm.pitch;
-    for (int x = 0; x < g.width; ++x) g.ink[std::size_t(y) * g.width + x] = (row[x >> 3] >> (7 - (x & 7))) & 1;
+    for (int x = 0; x < g.width; ++x) *mask++ = (row[x >> 3] >> (7 - (x & 7))) & 1;
   }
   return true;
 }
