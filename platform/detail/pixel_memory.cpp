@@ -58,7 +58,12 @@ BYTE* PixelPool::Allocate(std::size_t bytes) {
   }
   if (hugePages_ && bytes >= kSmallest) {
     std::lock_guard lock(mutex_);
-    if (BYTE* block = TakeSteps(RoundUp(bytes, kStepBytes) / kStepBytes)) return block;
+    // Blocks start a few cache lines apart from one step to the next, so that the same rows of
+    // two surfaces (a back buffer and the frame it trades places with) fall in different cache
+    // sets instead of fighting over one.
+    const bool room = bytes + kColourBytes * (kColours - 1) <= kChunkBytes;
+    const std::size_t colour = room ? kColourBytes * (next_++ % kColours) : 0;
+    if (BYTE* block = TakeSteps(Steps(bytes, colour))) return block + colour;
   }
   return static_cast<BYTE*>(::operator new(bytes));
 }
@@ -71,7 +76,7 @@ void PixelPool::Free(BYTE* block, std::size_t bytes) noexcept {
   }
   if (hugePages_ && bytes >= kSmallest) {
     std::lock_guard lock(mutex_);
-    if (GiveSteps(block, RoundUp(bytes, kStepBytes) / kStepBytes)) return;
+    if (GiveSteps(block, Steps(bytes, std::uintptr_t(block) % kStepBytes))) return;
   }
   ::operator delete(block);
 }
@@ -110,7 +115,7 @@ BYTE* PixelPool::TakeSteps(std::size_t steps) {
   return vacant->base;
 }
 
-// False when the block lies in no chunk (it came from the heap).
+// False when the block lies in no chunk (it came from the heap). A block starts in its first step.
 bool PixelPool::GiveSteps(BYTE* block, std::size_t steps) {
   for (Chunk& c : chunks_) {
     if (!c.base || block < c.base || block >= c.base + kChunkBytes) continue;

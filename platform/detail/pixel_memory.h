@@ -3,7 +3,8 @@
 // memory the sleep pushed out of the caches. Pixel memory of 64 KiB and more therefore goes on
 // transparent huge pages where the kernel offers them: up to one huge page, it is carved in
 // 4 KiB steps out of shared 2 MiB chunks (a 640x480 back buffer and two 320x240 layers share
-// one), and anything larger gets a mapping of its own. Smaller memory, memory the chunks
+// one; each block starts a few cache lines into its first step), and anything larger gets a
+// mapping of its own. Smaller memory, memory the chunks
 // cannot take, and all of it where huge pages are off, comes from the ordinary heap.
 #pragma once
 
@@ -38,6 +39,12 @@ class PixelPool {
 
  private:
   static constexpr std::size_t kSteps = kChunkBytes / kStepBytes;
+  // Where in its first step a block starts: one of kColours offsets kColourBytes apart.
+  static constexpr std::size_t kColourBytes = 576, kColours = 7;
+  static_assert(kColourBytes * (kColours - 1) < kStepBytes && kColourBytes % 64 == 0);
+  static constexpr std::size_t Steps(std::size_t bytes, std::size_t colour) {
+    return (colour + bytes + kStepBytes - 1) / kStepBytes;
+  }
   struct Chunk {
     BYTE* base = nullptr;  // null: the slot is free
     std::bitset<kSteps> used;
@@ -48,6 +55,7 @@ class PixelPool {
 
   const bool hugePages_;
   mutable std::mutex mutex_;
+  unsigned next_ = 0;  // the colour of the next block
   Chunk chunks_[kMostChunks];
 };
 

@@ -1,5 +1,5 @@
 // The pool surfaces' pixels come from: where blocks of each size land, that blocks in one chunk
-// never overlap and their room is taken again, that chunks go back when empty, that a full pool
+// never overlap, start at different places in their pages and their room is taken again, that chunks go back when empty, that a full pool
 // and a pool without huge pages fall back to the heap, and that threads may share it.
 #include <gtest/gtest.h>
 
@@ -35,8 +35,8 @@ TEST(PixelPool, EachSizeLandsWhereItBelongsAndIsWholeToWrite) {
   const Case cases[] = {
       {1000, true, 16, 0},  // small: the heap
       {PixelPool::kSmallest - 1, true, 16, 0},
-      {PixelPool::kSmallest, true, PixelPool::kStepBytes, 1},
-      {kLayer, true, PixelPool::kStepBytes, 1},
+      {PixelPool::kSmallest, true, 64, 1},  // a chunk's: on a cache line, in a huge page
+      {kLayer, true, 64, 1},
       {PixelPool::kChunkBytes, true, PixelPool::kChunkBytes, 1},  // a whole chunk
       {PixelPool::kChunkBytes + 1, true, PixelPool::kChunkBytes, 0},  // a mapping of its own
       {1920 * 1080 * 4, true, PixelPool::kChunkBytes, 0},
@@ -61,19 +61,22 @@ TEST(PixelPool, BlocksShareChunksWithoutOverlapAndTheirRoomIsTakenAgain) {
   // A back buffer and two layers fit one chunk; a third layer needs another.
   BYTE* back = pool.Allocate(kBackBuffer);
   BYTE* layers[3] = {pool.Allocate(kLayer), pool.Allocate(kLayer), pool.Allocate(kLayer)};
-  EXPECT_EQ(ChunkOf(layers[0]), back);
-  EXPECT_EQ(ChunkOf(layers[1]), back);
-  EXPECT_NE(ChunkOf(layers[2]), back);
+  EXPECT_EQ(ChunkOf(layers[0]), ChunkOf(back));
+  EXPECT_EQ(ChunkOf(layers[1]), ChunkOf(back));
+  EXPECT_NE(ChunkOf(layers[2]), ChunkOf(back));
   EXPECT_EQ(pool.Chunks(), 2);
   std::vector<std::pair<BYTE*, std::size_t>> blocks{{back, kBackBuffer}};
   for (BYTE* l : layers) blocks.emplace_back(l, kLayer);
   std::sort(blocks.begin(), blocks.end());
   for (std::size_t i = 1; i < blocks.size(); ++i) EXPECT_GE(blocks[i].first, blocks[i - 1].first + blocks[i - 1].second);
+  // Consecutive blocks start at different places in their pages, so their rows meet in
+  // different cache sets.
+  EXPECT_NE(Address(layers[0]) % PixelPool::kStepBytes, Address(layers[1]) % PixelPool::kStepBytes);
 
   // The room a freed layer leaves is the first to fit the next one.
   pool.Free(layers[0], kLayer);
   BYTE* again = pool.Allocate(kLayer);
-  EXPECT_EQ(again, layers[0]);
+  EXPECT_EQ(Address(again) / PixelPool::kStepBytes, Address(layers[0]) / PixelPool::kStepBytes);
   // The second chunk goes back once its only block does.
   pool.Free(layers[2], kLayer);
   EXPECT_EQ(pool.Chunks(), 1);
