@@ -58,9 +58,9 @@ BYTE* PixelPool::Allocate(std::size_t bytes) {
   }
   if (hugePages_ && bytes >= kSmallest) {
     std::lock_guard lock(mutex_);
-    // Blocks start a few cache lines apart from one step to the next, so that the same rows of
-    // two surfaces (a back buffer and the frame it trades places with) fall in different cache
-    // sets instead of fighting over one.
+    // Blocks in turn start a few cache lines further into their first step, so that the same
+    // rows of two surfaces (a back buffer and the frame it trades places with) fall in
+    // different cache sets instead of fighting over the same ones.
     const bool room = bytes + kColourBytes * (kColours - 1) <= kChunkBytes;
     const std::size_t colour = room ? kColourBytes * (next_++ % kColours) : 0;
     if (BYTE* block = TakeSteps(Steps(bytes, colour))) return block + colour;

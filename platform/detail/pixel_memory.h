@@ -4,8 +4,8 @@
 // transparent huge pages where the kernel offers them: up to one huge page, it is carved in
 // 4 KiB steps out of shared 2 MiB chunks (a 640x480 back buffer and two 320x240 layers share
 // one; each block starts a few cache lines into its first step), and anything larger gets a
-// mapping of its own. Smaller memory, memory the chunks
-// cannot take, and all of it where huge pages are off, comes from the ordinary heap.
+// mapping of its own. Smaller memory, memory the chunks cannot take, and all of it where huge
+// pages are off, comes from the ordinary heap.
 #pragma once
 
 #include <bitset>
