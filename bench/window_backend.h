@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/backend.h"
 
@@ -32,7 +33,8 @@ class WindowBackend final : public vorn::plat::Backend {
   void PresentFullScreen(HWND window, const vorn::plat::PixelBuffer& front) override;
 
  private:
-  vorn::plat::PixelMemory memory_;
+  // Plain heap memory, as SDL's window surface has: the library's pool is the library's.
+  std::vector<BYTE> memory_;
   vorn::plat::PixelBuffer picture_;
   HWND window_ = NullHWND;
   RECT client_{};

@@ -8,8 +8,8 @@
 /// @{
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -78,31 +78,36 @@ struct PixelBuffer {
 };
 
 namespace detail {
-// Leaves the bytes of a vector as they come when it is made or grown.
+// Memory for pixels from the platform's pool (platform/detail/pixel_memory.h); contents undefined.
+BYTE* AllocatePixels(std::size_t bytes);
+void FreePixels(BYTE* block, std::size_t bytes) noexcept;
+
+// Allocates from the pool and leaves bytes as they come when a vector is made or grown.
 template <class T>
-struct UninitializedAllocator : std::allocator<T> {
+struct PixelAllocator {
+  static_assert(std::is_trivial_v<T>, "pixel memory holds plain values");
   using value_type = T;
+  PixelAllocator() = default;
   template <class U>
-  struct rebind {
-    using other = UninitializedAllocator<U>;
-  };
-  UninitializedAllocator() = default;
+  PixelAllocator(const PixelAllocator<U>&) noexcept {}
+  T* allocate(std::size_t n) { return reinterpret_cast<T*>(AllocatePixels(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) noexcept { FreePixels(reinterpret_cast<BYTE*>(p), n * sizeof(T)); }
   template <class U>
-  UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
-  template <class U>
-  void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+  void construct(U* p) noexcept {
     ::new (static_cast<void*>(p)) U;
   }
   template <class U, class... Args>
   void construct(U* p, Args&&... args) {
     ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
   }
+  friend bool operator==(const PixelAllocator&, const PixelAllocator&) { return true; }
 };
 }  // namespace detail
 
 /// Pixel memory whose bytes are left as they come when it is made or grown: whoever makes it
 /// decides when they are written (a new surface's are zeroed before they are first read).
-using PixelMemory = std::vector<BYTE, detail::UninitializedAllocator<BYTE>>;
+/// Large blocks go on huge pages where the kernel offers them.
+using PixelMemory = std::vector<BYTE, detail::PixelAllocator<BYTE>>;
 
 // Colour <-> raw pixel rules shared by every drawing path (blits that convert, device-context
 // pixels and text, colour matching), so one colour always becomes the same stored value.

@@ -74,6 +74,11 @@ class FontSystem {
   FcPattern* BestFont(FcPattern* pattern);
   FT_Face DesignFace(const FontMatch& match, DesignMetrics& metrics);
   FontFace* Face(const LOGFONTA& font, const FontMatch& match);
+  FontFace* Remember(const LOGFONTA& font, FontFace* face) {
+    lastFont_ = font;
+    lastFace_ = face;
+    return face;
+  }
 
   FcConfig* config_ = nullptr;
   FT_Library library_ = nullptr;
@@ -82,6 +87,11 @@ class FontSystem {
   // Logical fonts already resolved: programs make the same font again and again (a canvas per
   // frame), and a fontconfig match costs far more than drawing a line of text.
   std::map<ResolveKey, FontFace*> resolved_;
+  // The last logical font resolved, byte for byte: a canvas made every frame asks for the
+  // same font each time, and one compare spares the map's walk through memory a paused frame
+  // finds cold.
+  LOGFONTA lastFont_{};
+  FontFace* lastFace_ = nullptr;
 };
 
 FontSystem& Fonts() {
@@ -200,9 +210,10 @@ FontFace* FontSystem::Face(const LOGFONTA& font, const FontMatch& match) {
 }
 
 FontFace* FontSystem::Resolve(const LOGFONTA& font) {
+  if (lastFace_ && std::memcmp(&font, &lastFont_, sizeof font) == 0) return lastFace_;
   const ResolveKey key{FaceName(font), font.lfHeight, font.lfWidth, font.lfWeight, font.lfItalic != 0,
                        font.lfCharSet};
-  if (auto it = resolved_.find(key); it != resolved_.end()) return it->second;
+  if (auto it = resolved_.find(key); it != resolved_.end()) return Remember(font, it->second);
   FontMatch match;
   FontFace* face = Match(font, match) ? Face(font, match) : nullptr;
   if (!face) {
@@ -212,7 +223,7 @@ FontFace* FontSystem::Resolve(const LOGFONTA& font) {
     if (Match(fallback, match)) face = Face(fallback, match);
   }
   resolved_.emplace(key, face);
-  return face;
+  return Remember(font, face);
 }
 
 // The sans font fontconfig prefers among those that have the character, or null.
@@ -279,20 +290,29 @@ FontFace::~FontFace() { FT_Done_Face(face_); }
 
 const Glyph& FontFace::GlyphOf(char32_t c) {
   if (c < ascii_.size()) {
-    if (!ascii_[c]) ascii_[c] = &Lookup(c);
-    return *ascii_[c];
+    if (!asciiMade_[c]) {
+      ascii_[c] = Make(c);
+      asciiMade_.set(c);
+    }
+    return ascii_[c];
   }
-  return Lookup(c);
+  if (auto it = glyphs_.find(c); it != glyphs_.end()) return it->second;
+  return glyphs_.emplace(c, Make(c)).first->second;
 }
 
-const Glyph& FontFace::Lookup(char32_t c) {
-  if (auto it = glyphs_.find(c); it != glyphs_.end()) return it->second;
+Glyph FontFace::Make(char32_t c) {
   const FT_UInt index = FT_Get_Char_Index(face_, c);
   if (index == 0 && c >= 0x20) {
     FontFace* other = Fonts().Fallback(c, em_, synthBold_, synthItalic_);
-    if (other && other != this) return glyphs_.emplace(c, other->GlyphOf(c)).first->second;
+    if (other && other != this) {
+      Glyph g = other->GlyphOf(c);
+      const std::uint8_t* mask = other->Ink(g);
+      g.ink = ink_.size();
+      ink_.insert(ink_.end(), mask, mask + std::size_t(g.width) * std::size_t(g.rows));
+      return g;
+    }
   }
-  Glyph& g = glyphs_[c];
+  Glyph g;
   Render(index, g);
   return g;
 }
@@ -312,10 +332,12 @@ bool FontFace::Render(unsigned index, Glyph& g) {
   g.top = slot->bitmap_top;
   g.width = int(bm.width);
   g.rows = int(bm.rows);
-  g.ink.resize(std::size_t(g.width) * g.rows);
+  g.ink = ink_.size();
+  ink_.resize(g.ink + std::size_t(g.width) * std::size_t(g.rows));
+  std::uint8_t* mask = ink_.data() + g.ink;
   for (int y = 0; y < g.rows; ++y) {
     const unsigned char* row = bm.buffer + std::ptrdiff_t(y) * bm.pitch;
-    for (int x = 0; x < g.width; ++x) g.ink[std::size_t(y) * g.width + x] = (row[x >> 3] >> (7 - (x & 7))) & 1;
+    for (int x = 0; x < g.width; ++x) *mask++ = (row[x >> 3] >> (7 - (x & 7))) & 1;
   }
   return true;
 }

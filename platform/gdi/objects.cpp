@@ -11,6 +11,7 @@ namespace {
 
 struct Entry {
   std::unique_ptr<HGDIOBJ__> object;
+  ObjectKind kind;
   int selections = 0;
   bool stock = false;
 };
@@ -18,7 +19,7 @@ struct Entry {
 template <class T>
 T* Add(std::unordered_map<HGDIOBJ, Entry>& table, std::unique_ptr<T> object, bool stock) {
   T* raw = object.get();
-  table.emplace(raw, Entry{std::move(object), 0, stock});
+  table.emplace(raw, Entry{std::move(object), T::kKind, 0, stock});
   return raw;
 }
 
@@ -110,7 +111,8 @@ void Unretain(HGDIOBJ object) {
 
 template <class T>
 T* Lookup(HGDIOBJ handle) {
-  return Find(handle) ? dynamic_cast<T*>(handle) : nullptr;
+  const Entry* e = Find(handle);
+  return e && e->kind == T::kKind ? static_cast<T*>(e->object.get()) : nullptr;
 }
 
 template Pen* Lookup<Pen>(HGDIOBJ);

@@ -38,16 +38,16 @@ RECT Bounded(std::int64_t left, std::int64_t top, std::int64_t right, std::int64
   return {bx(left), by(top), bx(right), by(bottom)};
 }
 
-// Draws a glyph's ink with its origin on the baseline at (x, baseline), only inside box.
-void DrawGlyph(const PixelTarget& target, const Glyph& g, std::int64_t x, std::int64_t baseline,
-               const RECT& box, DWORD raw) {
+// Draws a glyph's ink (its mask) with its origin on the baseline at (x, baseline), only inside box.
+void DrawGlyph(const PixelTarget& target, const Glyph& g, const std::uint8_t* ink, std::int64_t x,
+               std::int64_t baseline, const RECT& box, DWORD raw) {
   const std::int64_t left = x + g.left, top = baseline - g.top;
   const std::int64_t x0 = std::max<std::int64_t>(left, box.Left), x1 = std::min<std::int64_t>(left + g.width, box.Right);
   const std::int64_t y0 = std::max<std::int64_t>(top, box.Top), y1 = std::min<std::int64_t>(top + g.rows, box.Bottom);
   if (x0 >= x1) return;
   for (std::int64_t y = y0; y < y1; ++y) {
     const std::size_t at = std::size_t(y - top) * std::size_t(g.width) + std::size_t(x0 - left);
-    target.WriteMasked(LONG(x0), LONG(y), g.ink.data() + at, LONG(x1 - x0), raw);
+    target.WriteMasked(LONG(x0), LONG(y), ink + at, LONG(x1 - x0), raw);
   }
 }
 
@@ -74,7 +74,7 @@ BOOL TextOutA(HDC hdc, int x, int y, const char* text, int count) {
   std::int64_t pen = x;
   for (std::string_view rest = view; !rest.empty() && pen < box.Right;) {
     const Glyph& g = face->GlyphOf(NextCodePoint(rest));
-    DrawGlyph(target, g, pen, baseline, box, raw);
+    DrawGlyph(target, g, face->Ink(g), pen, baseline, box, raw);
     pen += g.advance;
   }
   const LOGFONTA& log = dc->font->log;

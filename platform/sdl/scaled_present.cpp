@@ -112,6 +112,11 @@ int CopyChangedRows(const PixelBuffer& target, const PixelBuffer& picture, POINT
       continue;
     }
     LONG first = d.Bottom, last = d.Top - 1;
+    // The picture's rows lie most of a small page apart, in memory the frame has not touched
+    // since the last present: asking for every row's first line before comparing any lets their
+    // page walks and lines come in together instead of one row's after another's.
+    for (LONG y = d.Top; y < d.Bottom; ++y)
+      __builtin_prefetch(target.Row(y * scale) + std::ptrdiff_t(d.Left) * scale * bytesPerPixel, 1);
     for (LONG y = d.Top; y < d.Bottom; ++y) {
       BYTE* to = target.Row(y * scale) + std::ptrdiff_t(d.Left) * scale * bytesPerPixel;
       const BYTE* from = picture.Row(y - pictureToTarget.y) + std::ptrdiff_t(s.Left) * bytesPerPixel;

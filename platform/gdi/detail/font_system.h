@@ -5,6 +5,8 @@
 #pragma once
 
 #include <array>
+#include <bitset>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -36,7 +38,7 @@ struct Glyph {
   int width = 0;
   int rows = 0;
   int advance = 0;
-  std::vector<std::uint8_t> ink;  // rows * width, row-major, 1 where inked
+  std::size_t ink = 0;  // where its rows * width mask bytes start in its face's Ink()
 };
 
 // One font file at one pixel size.
@@ -62,19 +64,25 @@ class FontFace {
   // The glyph of a character. A character the face lacks is drawn from another installed
   // font that has it (at the same size and style), else as the face's missing-glyph shape.
   const Glyph& GlyphOf(char32_t c);
+  // A glyph's mask: rows * width bytes, row-major, 1 where inked. Good until the next GlyphOf.
+  const std::uint8_t* Ink(const Glyph& g) const { return ink_.data() + g.ink; }
 
  private:
-  const Glyph& Lookup(char32_t c);  // found or made in glyphs_
+  Glyph Make(char32_t c);
   bool Render(unsigned index, Glyph& glyph);  // a glyph index of the face
 
   FT_FaceRec_* face_;
   bool synthBold_, synthItalic_;
   int ascent_ = 0, descent_ = 0, em_ = 0, averageWidth_ = 0, maxWidth_ = 0;
   int underline_ = 0, strikeout_ = 0, lineThickness_ = 1;
+  // Glyphs beyond ASCII. The map's nodes never move, so references stay good.
   std::unordered_map<char32_t, Glyph> glyphs_;
-  // ASCII glyphs found without hashing: most text a game writes is made of them. The map's
-  // nodes never move, so the pointers stay good.
-  std::array<const Glyph*, 128> ascii_{};
+  // ASCII glyphs side by side and found without hashing, and every glyph's mask in one block:
+  // most text a game writes is ASCII, and a line drawn after a pause then reads a few
+  // neighbouring cache lines instead of a map node and a mask of its own for every letter.
+  std::array<Glyph, 128> ascii_{};
+  std::bitset<128> asciiMade_;
+  std::vector<std::uint8_t> ink_;
 };
 
 // The face a logical font draws with: the matched file, or the default sans font when that

@@ -13,23 +13,31 @@ namespace vorn::plat::gdi {
 
 class FontFace;
 
+// What a handle's object is, kept beside it in the table so that a lookup needs no run-time
+// type check.
+enum class ObjectKind : unsigned char { Pen, Brush, Font, Palette };
+
 struct Pen final : HPEN__ {
+  static constexpr ObjectKind kKind = ObjectKind::Pen;
   int style = PS_SOLID;
   int width = 1;
   COLORREF color = 0;
 };
 
 struct Brush final : HBRUSH__ {
+  static constexpr ObjectKind kKind = ObjectKind::Brush;
   bool hollow = false;
   COLORREF color = 0;
 };
 
 struct Font final : HFONT__ {
+  static constexpr ObjectKind kKind = ObjectKind::Font;
   LOGFONTA log{};
   FontFace* face = nullptr;  // resolved on first use; owned by the font system
 };
 
 struct Palette final : HPALETTE__ {
+  static constexpr ObjectKind kKind = ObjectKind::Palette;
   std::vector<PALETTEENTRY> entries;
 };
 
