@@ -157,10 +157,10 @@ HRESULT SurfaceImpl::ReleaseDC(HDC dc) {
   if (!dc_) return DDERR_NODC;
   if (dc != dc_) return DDERR_INVALIDPARAMS;
   // The context tells what it drew; nothing else can reach the pixels while it is out.
-  const RECT drawn = DestroySurfaceDC(dc);
+  const auto drawn = DestroySurfaceDC(dc);
   SetDC(nullptr);
   Change change(*this, Bounds());
-  change.Pixels().Drew(drawn);
+  for (const RECT& r : drawn) change.Pixels().Drew(r);
   return DD_OK;
 }
 

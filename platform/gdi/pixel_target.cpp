@@ -43,4 +43,16 @@ void PixelTarget::Fill(RECT rect, DWORD raw) const {
   });
 }
 
+void PixelTarget::JoinLast() const {
+  const std::size_t last = drawn_.size() - 1;
+  std::size_t best = 0;
+  long long bestGrowth = -1;
+  for (std::size_t i = 0; i < last; ++i) {
+    const long long growth = Area(drawn_[i].United(drawn_[last])) - Area(drawn_[i]);
+    if (bestGrowth < 0 || growth < bestGrowth) best = i, bestGrowth = growth;
+  }
+  drawn_[best] = drawn_[best].United(drawn_[last]);
+  drawn_.erase(last);
+}
+
 }  // namespace vorn::plat::gdi

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/detail/rect_set.h"
 #include "platform/pixel_buffer.h"
 
 namespace vorn::plat::gdi {
@@ -54,10 +55,25 @@ class PixelTarget {
   // Fills the part of the half-open rectangle that lies inside the buffer.
   void Fill(RECT rect, DWORD raw) const;
 
-  // Every pixel written since the target was made lies in Drawn(): the surface behind a context
-  // learns from it what its drawing changed. Writers that bypass Write and Fill report here.
-  void Touched(const RECT& r) const { drawn_ = drawn_.IsEmpty() ? r : drawn_.United(r); }
-  const RECT& Drawn() const { return drawn_; }
+  // Every pixel written since the target was made lies in one of Drawn()'s rectangles: the
+  // surface behind a context learns from them what its drawing changed, so that what it fills,
+  // copies and presents next is only that. Each drawing grows the last rectangle while that
+  // costs no more area than keeping both; a drawing apart from it (the next line of text) starts
+  // another. Writers that bypass Write and Fill report here.
+  static constexpr std::size_t kDrawnRects = 6;
+  void Touched(const RECT& r) const {
+    if (r.IsEmpty()) return;
+    if (drawn_.size() == 0) return drawn_.push_back(r);
+    RECT& last = drawn_[drawn_.size() - 1];
+    const RECT joined = last.United(r);
+    if (Area(joined) <= Area(last) + Area(r)) [[likely]] {
+      last = joined;
+      return;
+    }
+    if (drawn_.full()) JoinLast();
+    drawn_.push_back(r);
+  }
+  const RectSet<kDrawnRects>& Drawn() const { return drawn_; }
 
  private:
   // Calls f.template operator()<Bpp>() with the bytes per pixel as a constant, so that a pixel
@@ -76,7 +92,10 @@ class PixelTarget {
   PixelBuffer buf_;
   const PALETTEENTRY* palette_;  // Pal8 only
   int bpp_;
-  mutable RECT drawn_{};  // drawing through a const target is still drawing
+  // Joins the last of drawn_ to the rectangle it adds the least area to.
+  void JoinLast() const;
+
+  mutable RectSet<kDrawnRects> drawn_;  // drawing through a const target is still drawing
 };
 
 }  // namespace vorn::plat::gdi
