@@ -46,21 +46,20 @@ bool SurfaceImpl::ShownInWindow() const { return !(device_->adapter->FullScreen(
   if ((flags & ~(DDBLT_KEYSRC | DDBLT_WAIT | DDBLT_DONOTWAIT)) || !src || src == this ||
       straight_ != (src->straight_ | kStraightTarget) || store_.Shown())
     return false;
-  // The destination inside this surface, then the source inside its surface and of the same
-  // size. Edges are read once (the rectangles may be anywhere, so the compiler would read them
-  // again) and sizes are exact in 64 bits, so equal, positive sizes also mean both rectangles
-  // are ordered and not empty, whatever edges a caller gives. Spelled out, destination first,
-  // so that few values are live at once: this runs on every blit.
+  // The destination inside this surface, ordered and not empty, then the source inside its
+  // surface, ordered and of the same size. Edges are read once (the rectangles may be anywhere,
+  // so the compiler would read them again). Each difference is taken only once its edges are
+  // known ordered and inside a surface, so it cannot wrap, whatever edges a caller gives, and
+  // stays in 32 bits, which leaves fewer values to keep: this runs on every blit.
   const LONG dl = dstRect.Left, dt = dstRect.Top, dr = dstRect.Right, db = dstRect.Bottom;
-  if (dl < 0 || dt < 0 || dr > LONG(width_) || db > LONG(height_)) return false;
-  const std::int64_t w = std::int64_t(dr) - dl, h = std::int64_t(db) - dt;
-  if (w <= 0 || h <= 0) return false;
+  if (dl < 0 || dt < 0 || dr > LONG(width_) || db > LONG(height_) || dr <= dl || db <= dt) return false;
+  const LONG w = dr - dl, h = db - dt;
   const LONG sl = srcRect.Left, st = srcRect.Top, sr = srcRect.Right, sb = srcRect.Bottom;
-  if (sl < 0 || st < 0 || sr > LONG(src->width_) || sb > LONG(src->height_) || std::int64_t(sr) - sl != w ||
-      std::int64_t(sb) - st != h || ((flags & DDBLT_KEYSRC) && !src->hasSrcKey_))
+  if (sl < 0 || st < 0 || sr > LONG(src->width_) || sb > LONG(src->height_) || sr < sl || sb < st ||
+      sr - sl != w || sb - st != h || ((flags & DDBLT_KEYSRC) && !src->hasSrcKey_))
     return false;
   // Long rows from a source whose record is known take the store's blit, which copies less.
-  return IsSmallRow(LONG(w), bytesPerPixel_) || !src->store_.Record().Knows(src->store_.Shape());
+  return IsSmallRow(w, bytesPerPixel_) || !src->store_.Record().Knows(src->store_.Shape());
 }
 
 template <int Bpp>
