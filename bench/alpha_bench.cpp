@@ -34,20 +34,13 @@
 
 namespace {
 
+using bench::Format;
+using bench::kFormats;
 using bench::MakeSurface;
 using bench::Surface;
 using vorn::plat::PixelLayout;
 
 constexpr int kSprites = 1000, kSize = 32, kFrames = 8, kWidth = 640, kHeight = 480;
-
-struct Format {
-  const char* name;
-  Uint32 sdlFormat;
-  PixelLayout layout;
-};
-
-constexpr Format kFormats[] = {{"XRGB8888", SDL_PIXELFORMAT_XRGB8888, PixelLayout::XRGB8888},
-                               {"RGB565", SDL_PIXELFORMAT_RGB565, PixelLayout::RGB565}};
 
 [[noreturn]] void Fail(const char* what, const char* why) {
   std::fprintf(stderr, "%s: %s\n", what, why);

@@ -27,18 +27,11 @@
 namespace {
 
 using bench::Comparison;
+using bench::Format;
+using bench::kFormats;
 using bench::Register;
 using bench::Surface;
 using vorn::plat::PixelLayout;
-
-struct Format {
-  const char* name;
-  Uint32 sdlFormat;
-  PixelLayout layout;
-};
-
-constexpr Format kFormats[] = {{"RGB565", SDL_PIXELFORMAT_RGB565, PixelLayout::RGB565},
-                               {"XRGB8888", SDL_PIXELFORMAT_XRGB8888, PixelLayout::XRGB8888}};
 
 Surface MakeSurface(const Format& f, int w, int h) { return bench::MakeSurface(f.sdlFormat, w, h); }
 

@@ -16,6 +16,17 @@ struct SurfaceDeleter {
 };
 using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
+// The two layouts every benchmark runs in, as each side names them.
+struct Format {
+  const char* name;
+  DWORD depth;
+  Uint32 sdlFormat;
+  vorn::plat::PixelLayout layout;
+};
+inline constexpr Format kFormats[] = {
+    {"XRGB8888", 32, SDL_PIXELFORMAT_XRGB8888, vorn::plat::PixelLayout::XRGB8888},
+    {"RGB565", 16, SDL_PIXELFORMAT_RGB565, vorn::plat::PixelLayout::RGB565}};
+
 // The surface, or the program ends saying what failed to make it.
 Surface Check(SDL_Surface* s, const char* what);
 // A new w x h surface of an SDL pixel format, or the program ends saying why.

@@ -27,16 +27,6 @@
 
 namespace bench {
 
-struct Format {
-  const char* name;
-  DWORD depth;
-  Uint32 sdlFormat;
-  vorn::plat::PixelLayout layout;
-};
-inline constexpr Format kFormats[] = {
-    {"XRGB8888", 32, SDL_PIXELFORMAT_XRGB8888, vorn::plat::PixelLayout::XRGB8888},
-    {"RGB565", 16, SDL_PIXELFORMAT_RGB565, vorn::plat::PixelLayout::RGB565}};
-
 // A 640x480 24-bit BMP of noisy content, written to a temporary file that the Scratch removes.
 struct Scratch {
   std::string path;
