@@ -91,12 +91,11 @@ HDC CreateSurfaceDC(const PixelBuffer& buffer) {
 
 HDC CreateDisplayDC() { return Make(PixelBuffer{}, true); }
 
-RectSet<6> DestroySurfaceDC(HDC dc) {
-  static_assert(gdi::PixelTarget::kDrawnRects == 6);
+DrawnRects DestroySurfaceDC(HDC dc) {
   HDC__* given = gdi::LiveDC(dc);
   if (!given) return {};
   // Blank until reused: the objects it selected are let go now, so they can be deleted.
-  const RectSet<6> drawn = given->target.Drawn();
+  const DrawnRects drawn = given->target.Drawn();
   std::destroy_at(given);
   std::construct_at(given, PixelBuffer{}, false);
   given->live = false;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/detail/rect_set.h"
+#include "platform/gdi/detail/surface_dc.h"
 #include "platform/pixel_buffer.h"
 
 namespace vorn::plat::gdi {
@@ -60,7 +60,6 @@ class PixelTarget {
   // copies and presents next is only that. Each drawing grows the last rectangle while that
   // costs no more area than keeping both; a drawing apart from it (the next line of text) starts
   // another. Writers that bypass Write and Fill report here.
-  static constexpr std::size_t kDrawnRects = 6;
   void Touched(const RECT& r) const {
     if (r.IsEmpty()) return;
     if (drawn_.size() == 0) return drawn_.push_back(r);
@@ -73,7 +72,7 @@ class PixelTarget {
     if (drawn_.full()) JoinLast();
     drawn_.push_back(r);
   }
-  const RectSet<kDrawnRects>& Drawn() const { return drawn_; }
+  const DrawnRects& Drawn() const { return drawn_; }
 
  private:
   // Calls f.template operator()<Bpp>() with the bytes per pixel as a constant, so that a pixel
@@ -95,7 +94,7 @@ class PixelTarget {
   // Joins the last of drawn_ to the rectangle it adds the least area to.
   void JoinLast() const;
 
-  mutable RectSet<kDrawnRects> drawn_;  // drawing through a const target is still drawing
+  mutable DrawnRects drawn_;  // drawing through a const target is still drawing
 };
 
 }  // namespace vorn::plat::gdi
