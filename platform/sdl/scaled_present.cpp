@@ -115,10 +115,10 @@ int CopyChangedRows(const PixelBuffer& target, const PixelBuffer& picture, POINT
     // The picture's rows lie most of a small page apart, in memory the frame has not touched
     // since the last present: asking for every row's first line before comparing any lets their
     // page walks and lines come in together instead of one row's after another's.
-    for (LONG y = d.Top; y < d.Bottom; ++y)
-      __builtin_prefetch(target.Row(y * scale) + std::ptrdiff_t(d.Left) * scale * bytesPerPixel, 1);
+    const auto targetRow = [&](LONG y) { return target.Row(y * scale) + std::ptrdiff_t(d.Left) * scale * bytesPerPixel; };
+    for (LONG y = d.Top; y < d.Bottom; ++y) __builtin_prefetch(targetRow(y), 1);
     for (LONG y = d.Top; y < d.Bottom; ++y) {
-      BYTE* to = target.Row(y * scale) + std::ptrdiff_t(d.Left) * scale * bytesPerPixel;
+      BYTE* to = targetRow(y);
       const BYTE* from = picture.Row(y - pictureToTarget.y) + std::ptrdiff_t(s.Left) * bytesPerPixel;
       if (!RowDiffers(to, from, d.Width(), bytesPerPixel, scale)) continue;
       if (scale == 1)
